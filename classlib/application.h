@@ -19,8 +19,8 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Joins the single-threaded COM apartment that the shell's open requests
-    // expect.
+    // Sets up the window system for the program's windows (on Windows, the
+    // single-threaded COM apartment that the shell's open requests expect).
     void Initialize();
 
     // Creates a form owned by the application and stores it in `reference`;
@@ -51,10 +51,13 @@ public:
     void Terminate() noexcept;
 
 private:
+    // What the window system needs kept for the life of the application.
+    struct TPlatform;
+
     void Adopt(std::unique_ptr<TForm> form);
 
     std::string title_;
-    bool comInitialized_ = false;
+    std::unique_ptr<TPlatform> platform_;
     TForm* mainForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;
 };

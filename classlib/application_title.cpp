@@ -2,28 +2,42 @@
 
 namespace {
 
-// Lower case in code page 1251, by table rather than by the system's locale,
-// so the title does not depend on the machine.
-unsigned char LowerCp1251(unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF)) return static_cast<unsigned char>(c + 0x20);
-    switch (c) {
-        case 0x80: return 0x90;  // Ђ
-        case 0x81: return 0x83;  // Ѓ
-        case 0x8A: return 0x9A;  // Љ
-        case 0x8C: return 0x9C;  // Њ
-        case 0x8D: return 0x9D;  // Ќ
-        case 0x8E: return 0x9E;  // Ћ
-        case 0x8F: return 0x9F;  // Џ
-        case 0xA1: return 0xA2;  // Ў
-        case 0xA3: return 0xBC;  // Ј
-        case 0xA5: return 0xB4;  // Ґ
-        case 0xA8: return 0xB8;  // Ё
-        case 0xAA: return 0xBA;  // Є
-        case 0xAF: return 0xBF;  // Ї
-        case 0xB2: return 0xB3;  // І
-        case 0xBD: return 0xBE;  // Ѕ
-        default: return c;
+// Lower case of the letters a Windows file name in code page 1251 can hold,
+// by table rather than by the system's locale, so the title does not depend
+// on the machine.
+char32_t Lower(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 0x20;
+    if (c >= U'\u0410' && c <= U'\u042F') return c + 0x20;  // А-Я
+    if (c >= U'\u0400' && c <= U'\u040F') return c + 0x50;  // Ѐ-Џ: Ё, Ђ, Ѓ, Є, Ѕ, І, Ї, Ј, Љ, Њ, Ћ, Ќ, Ў, Џ
+    if (c == U'\u0490') return U'\u0491';                     // Ґ
+    return c;
+}
+
+// One UTF-8 sequence from the front of `text`, which it leaves behind; a byte
+// that begins no valid sequence stands for itself.
+char32_t TakeCharacter(std::string_view& text, std::string_view& taken) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > text.size()) {
+        taken = text.substr(0, 1);
+        text.remove_prefix(1);
+        return lead;
     }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    taken = text.substr(0, length);
+    text.remove_prefix(length);
+    return c;
+}
+
+// Every lower-case letter above is ASCII or a two-byte sequence.
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+        return;
+    }
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
 }  // namespace
@@ -32,9 +46,16 @@ std::string ApplicationTitle(std::string_view moduleFileName) {
     const std::size_t slash = moduleFileName.find_last_of('\\');
     std::string_view name = slash == std::string_view::npos ? moduleFileName : moduleFileName.substr(slash + 1);
     name = name.substr(0, name.find('.'));
-    std::string title(name);
-    for (std::size_t i = 1; i < title.size(); ++i) {
-        title[i] = static_cast<char>(LowerCp1251(static_cast<unsigned char>(title[i])));
+    std::string title;
+    for (bool first = true; !name.empty(); first = false) {
+        std::string_view taken;
+        const char32_t c = TakeCharacter(name, taken);
+        const char32_t lower = first ? c : Lower(c);
+        if (lower == c) {
+            title += taken;
+        } else {
+            AppendUtf8(title, lower);
+        }
     }
     return title;
 }

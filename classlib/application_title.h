@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// The application's title, formed from its executable's full file name (code
-// page 1251 text): the folder is dropped, the name is cut at its first ".",
-// and every character after the first is lower-cased.
+// The application's title on Windows, formed from its executable's full file
+// name (UTF-8): the folder is dropped, the name is cut at its first ".", and
+// every character after the first is lower-cased (Latin and Cyrillic letters).
 std::string ApplicationTitle(std::string_view moduleFileName);

@@ -41,6 +41,9 @@ public:
     // Creates the control's window inside `parent`'s.
     void CreateIn(TControl& parent, const TBounds& bounds, const TFont& font);
 
+    bool Focused() const noexcept;
+    void SetFocus() noexcept;
+
     // What a click on the control does; most controls do nothing.
     virtual void Click();
 
@@ -52,8 +55,12 @@ public:
 protected:
     // Makes the window; `parent` is the parent's window.
     virtual void* CreateWindowHandle(void* parent, const TBounds& bounds) = 0;
-    // Messages of the window classes this program registers itself.
+    // The window system's messages to the control's window, in its own terms
+    // (on Qt: the event's type, the event, 0; a result other than 0 means
+    // the event was dealt with).
     virtual std::intptr_t WindowProcedure(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    // Draws the control's text in `font` from now on.
+    void UseFont(const TFont& font);
 
     void* window_ = nullptr;
 

@@ -5,7 +5,7 @@
 
 // A form's definition: its settings and its controls as plain data, read by
 // generic code (TForm::Load) when the form is constructed. Positions and sizes
-// are pixels at the definition's density; texts are code page 1251.
+// are pixels at the definition's density; texts are UTF-8.
 
 struct TFontDefinition {
     std::string_view name;

@@ -1,9 +1,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The few file-system operations the export needs besides writing a file.
-// Paths are the program's code page 1251 text.
+// Paths are the program's UTF-8 text.
+
+// The character between a folder and a name in a path.
+extern const char PathSeparator;
+
+// The folder `name` where the platform's users find a program's files: at the
+// root of drive C: on Windows, in the home folder on Linux.
+std::string UserFolderPath(std::string_view name);
 
 // Creates one folder; false when it could not (it exists, no drive, refused...).
 bool CreateFolder(const std::string& path) noexcept;
@@ -19,5 +27,3 @@ ReplaceOutcome MoveReplacing(const std::string& from, const std::string& to) noe
 void DeleteFileQuietly(const std::string& path) noexcept;
 
 unsigned long CurrentProcessId() noexcept;
-
-void SleepMilliseconds(unsigned milliseconds) noexcept;

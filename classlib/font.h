@@ -2,10 +2,14 @@
 
 #include "definition.h"
 
-// A GDI font, released with the object.
+#include <string_view>
+
+// A font of the window system, released with the object.
 class TFont {
 public:
     // `height` is the scaled character height (negative) for this screen.
+    // Where the desktop has a font of its own for programs' windows (Linux),
+    // that font is used, in the definition's weight, and `height` is its.
     TFont(const TFontDefinition& definition, int height);
     ~TFont();
     TFont(const TFont&) = delete;
@@ -14,6 +18,11 @@ public:
     void* Handle() const noexcept { return font_; }
     // The height of "0" in this font on the screen, in pixels.
     int TextHeight() const;
+    // The width of `text` in this font on the screen, in pixels.
+    int TextWidth(std::string_view text) const;
+
+    // The screen's density, in pixels per inch.
+    static int ScreenPixelsPerInch();
 
 private:
     void* font_;

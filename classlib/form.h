@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-struct tagMSG;
 class TApplication;
 class TFont;
 
@@ -23,18 +22,10 @@ public:
 
     void Show();
 
-    // Gives the form a first look at a queued message for its keyboard
-    // navigation; true when the form has dealt with it.
-    bool PreTranslateMessage(const tagMSG* message);
-
-    // A control made from the definition, by name; throws when there is none
-    // of that name and class.
-    template <class Control>
-    Control* FindComponent(std::string_view name) const {
-        auto* control = dynamic_cast<Control*>(FindControl(name));
-        if (!control) ThrowMissingComponent(name);
-        return control;
-    }
+    // Gives the form a first look at a key on its way to one of its windows
+    // (a Win32 MSG, a Qt QKeyEvent), for its keyboard navigation; true when
+    // the form has dealt with it.
+    bool PreTranslateMessage(const void* message);
 
 protected:
     // Builds the window and its controls from `definition`, scaled to the
@@ -49,7 +40,12 @@ protected:
     std::intptr_t WindowProcedure(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
 private:
+    // The keys the form handles itself, whichever control has the focus.
+    enum class TNavigationKey { Tab, Right, Down, Left, Up, Enter, Escape };
+    bool NavigationKey(TNavigationKey key, bool shift);
+
     TControl* FindControl(std::string_view name) const;
+    TControl* FocusedControl() const;
     [[noreturn]] static void ThrowMissingComponent(std::string_view name);
     std::unique_ptr<TControl> MakeControl(const TControlDefinition& definition);
     const TFont& FontFor(const TFontDefinition& definition);
@@ -60,7 +56,7 @@ private:
     bool MoveFocusAmongButtons(TControl& focused, bool forward);
 
     TApplication& application_;
-    std::wstring className_;
+    std::string className_;
     std::string caption_;
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
@@ -69,5 +65,5 @@ private:
     std::vector<std::unique_ptr<TFont>> fonts_;
     std::vector<std::unique_ptr<TControl>> components_;
     std::vector<TControl*> tabStops_;  // every tab stop of the form, in tab order
-    void* lastFocus_ = nullptr;
+    TControl* lastFocus_ = nullptr;
 };

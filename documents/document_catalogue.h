@@ -6,10 +6,9 @@
 #include <stdexcept>
 
 // The seven documents, in the tab order of their buttons on the main window.
-// The program is compiled with code page 1251 as its execution character set,
-// so these literals are the very bytes of the captions and file names. The
-// "l" ending "Глоссарийl" is a Latin letter and the "V" of "Раздел V" a Latin
-// capital, as printed in the book.
+// The texts are UTF-8, like all the program's text. The "l" ending
+// "Глоссарийl" is a Latin letter and the "V" of "Раздел V" a Latin capital,
+// as printed in the book.
 inline constexpr std::array<TDocumentEntry, 7> DocumentCatalogue{{
     {"Button1", "Анализ динамики затрат в стр-ве", "DOC1", "Анализ динамики затрат в стр-ве.xls"},
     {"Button5", "Глоссарийl", "DOC2", "Глоссарийl.xls"},

@@ -4,7 +4,7 @@
 
 // One document the program carries: the button that opens it, the button's
 // text, the name it is embedded under (type "FILE") and the name of the file
-// it is written to. All texts are code page 1251.
+// it is written to. All texts are UTF-8.
 struct TDocumentEntry {
     std::string_view ControlName;
     std::string_view Caption;

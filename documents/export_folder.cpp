@@ -2,6 +2,6 @@
 
 #include "file_system.h"
 
-#include <string>
+std::string ExportFolder() { return UserFolderPath("Tervalen"); }
 
-void EnsureExportFolder() noexcept { CreateFolder(std::string(ExportFolder)); }
+void EnsureExportFolder() noexcept { CreateFolder(ExportFolder()); }

@@ -4,16 +4,19 @@
 #include "file_stream.h"
 #include "file_system.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // A sharing violation can be passing (a virus scanner glancing at the new
 // file); waiting a little is better than failing the user's click.
 constexpr int kReplaceAttempts = 10;
-constexpr unsigned kReplaceRetryMilliseconds = 50;
+constexpr std::chrono::milliseconds kReplaceRetryWait{50};
 
 std::string TemporaryNameBeside(const std::string& path) {
     static unsigned long counter = 0;
-    const std::size_t slash = path.find_last_of('\\');
+    const std::size_t slash = path.find_last_of(PathSeparator);
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     return folder + "~tv" + std::to_string(CurrentProcessId()) + "-" + std::to_string(++counter) + ".tmp";
 }
@@ -46,7 +49,7 @@ void ReplaceWith(const TemporaryFile& temporary, const std::string& path) {
                 return;
             case ReplaceOutcome::SharingViolation:
                 if (attempt < kReplaceAttempts) {
-                    SleepMilliseconds(kReplaceRetryMilliseconds);
+                    std::this_thread::sleep_for(kReplaceRetryWait);
                     continue;
                 }
                 throw EFCreateError(path);

@@ -2,12 +2,13 @@
 
 #include "export_folder.h"
 #include "file_replacement.h"
+#include "file_system.h"
 #include "resource_stream.h"
 #include "shell.h"
 
 std::string ExportPath(const TDocumentEntry& entry) {
-    std::string path(ExportFolder);
-    path += '\\';
+    std::string path = ExportFolder();
+    path += PathSeparator;
     path += entry.FileName;
     return path;
 }

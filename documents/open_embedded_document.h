@@ -5,7 +5,8 @@
 
 #include <string>
 
-// Where a document is written: the export folder, "\", its file name.
+// Where a document is written: the export folder, the path separator, its
+// file name.
 std::string ExportPath(const TDocumentEntry& entry);
 
 // Writes the document embedded under type "FILE" and the entry's resource

@@ -9,6 +9,9 @@ PACKAGES="cmake make dpkg-dev nasm acl
   libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1 libxext6
   imagemagick python3 python3-pil python3-lxml
   libreoffice-calc libreoffice-writer fonts-liberation fonts-dejavu-core"
+# The native Linux build, its tests and its package.
+PACKAGES="$PACKAGES g++ qt6-base-dev libjpeg62-turbo-dev libgtest-dev xdotool xdg-utils file
+  desktop-file-utils appstream"
 
 missing=""
 for p in $PACKAGES; do

@@ -12,16 +12,6 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1(TApplication& owner) : TForm(owner) {
     Load(Form1Definition);
-    PageControl1 = FindComponent<TPageControl>("PageControl1");
-    TabSheet1 = FindComponent<TTabSheet>("TabSheet1");
-    Button1 = FindComponent<TButton>("Button1");
-    Button5 = FindComponent<TButton>("Button5");
-    Button6 = FindComponent<TButton>("Button6");
-    Button71 = FindComponent<TButton>("Button71");
-    Button38 = FindComponent<TButton>("Button38");
-    Image1 = FindComponent<TImage>("Image1");
-    Button2 = FindComponent<TButton>("Button2");
-    Button3 = FindComponent<TButton>("Button3");
     // The folder exists, where it can be made, before any button can be pressed.
     EnsureExportFolder();
 }

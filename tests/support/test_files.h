@@ -7,7 +7,7 @@
 
 namespace test {
 
-std::wstring Widen(const std::string& cp1251);
+std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& wide);
 
 // A Unix path as Wine's Z: drive sees it; Windows paths pass unchanged.

@@ -24,6 +24,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"D:\\apps\\MY.APP.EXE", "My"},
                       Case{"C:\\Книга\\ТЕРВАЛЕН.EXE", "Тервален"},
                       Case{"C:\\ЁЛКА.exe", "Ёлка"},
+                      Case{"C:\\ҐЇЎЈЅ.exe", "Ґїўјѕ"},
+                      Case{"C:\\Папка\\ПРОГРАММА№1.exe", "Программа№1"},
                       Case{"C:\\NoExtension", "Noextension"},
                       Case{"relative.exe", "relative"}));
 

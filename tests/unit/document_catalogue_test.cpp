@@ -7,6 +7,30 @@
 
 namespace {
 
+// The program's text is UTF-8; the book's facts are about code page 1251
+// bytes. Only ASCII and the Russian alphabet occur in the catalogue; anything
+// else becomes "?" so that the checks below fail.
+std::string Cp1251(std::string_view utf8) {
+    std::string bytes;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            bytes += static_cast<char>(lead);
+            continue;
+        }
+        const unsigned next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[++i]) & 0x3Fu : 0u;
+        const unsigned code = ((lead & 0x1Fu) << 6) | next;
+        if (code >= 0x410 && code <= 0x44F) {
+            bytes += static_cast<char>(code - 0x410 + 0xC0);  // А-я
+        } else if (code == 0x401 || code == 0x451) {
+            bytes += static_cast<char>(code == 0x401 ? 0xA8 : 0xB8);  // Ё, ё
+        } else {
+            bytes += '?';
+        }
+    }
+    return bytes;
+}
+
 TEST(DocumentCatalogue, HoldsTheSevenRowsInButtonOrder) {
     std::vector<std::string> buttons;
     std::vector<std::string> resources;
@@ -39,17 +63,27 @@ TEST(DocumentCatalogue, FileNamesAreTheCaptionsWithTheExtensionOfTheirFormat) {
 
 // The texts are the code page 1251 bytes printed in the book.
 TEST(DocumentCatalogue, TextsAreTheBookCodePage1251Bytes) {
-    const std::string_view glossary = CatalogueRow("Button5").FileName;
+    const std::string glossary = Cp1251(CatalogueRow("Button5").FileName);
     EXPECT_EQ(glossary.size(), 14u);
     EXPECT_EQ(static_cast<unsigned char>(glossary[0]), 0xC3);  // Г
     EXPECT_EQ(glossary[9], 'l');                               // a Latin l ends the stem
-    const std::string_view structure = CatalogueRow("Button71").FileName;
+    const std::string structure = Cp1251(CatalogueRow("Button71").FileName);
     EXPECT_EQ(structure.size(), 45u);
-    for (const TDocumentEntry& entry : DocumentCatalogue) EXPECT_LE(entry.FileName.size(), structure.size());
+    for (const TDocumentEntry& entry : DocumentCatalogue) {
+        EXPECT_EQ(Cp1251(entry.FileName).find('?'), std::string::npos) << entry.ControlName;
+        EXPECT_LE(Cp1251(entry.FileName).size(), structure.size());
+    }
     // "Раздел V": a Latin capital V after six Cyrillic letters and a space.
-    EXPECT_EQ(CatalogueRow("Button3").Caption.substr(6, 3), std::string_view("\x20\x56\x20"));
+    EXPECT_EQ(Cp1251(CatalogueRow("Button3").Caption).substr(6, 3), "\x20\x56\x20");
     // "стр-ве": Cyrillic letters around a hyphen-minus.
-    EXPECT_TRUE(CatalogueRow("Button1").Caption.ends_with(std::string_view("\xF1\xF2\xF0\x2D\xE2\xE5")));
+    EXPECT_TRUE(Cp1251(CatalogueRow("Button1").Caption).ends_with("\xF1\xF2\xF0\x2D\xE2\xE5"));
+}
+
+// Inside the program the same texts are UTF-8, converted only where they
+// meet the system.
+TEST(DocumentCatalogue, TextsAreUtf8InsideTheProgram) {
+    EXPECT_EQ(CatalogueRow("Button5").FileName, "\xD0\x93\xD0\xBB\xD0\xBE\xD1\x81\xD1\x81\xD0\xB0\xD1\x80\xD0\xB8\xD0\xB9l.xls");
+    EXPECT_EQ(Cp1251("\xD0\x81\xD1\x91"), "\xA8\xB8");  // Ё, ё
 }
 
 }  // namespace

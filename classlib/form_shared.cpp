@@ -1,48 +1,42 @@
 #include "form.h"
 
-#include "application.h"
 #include "exceptions.h"
 #include "font.h"
 #include "image.h"
 #include "page_control.h"
-#include "parked_exception.h"
 #include "scaling.h"
 #include "tab_order.h"
 #include "tab_sheet.h"
-#include "text.h"
-#include "win32_window.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+// Room a button keeps on each side of its caption for its frame and focus mark.
+constexpr int kCaptionMargin = 4;
 
-int ScreenPixelsPerInch() {
-    HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return pixelsPerInch;
+// The text height the layout is scaled by: the font's own, or more where a
+// face wider than the designed one (a Linux desktop's) would not leave a
+// caption room in its button.
+int LayoutTextHeight(const TFormDefinition& definition, const TFont& font) {
+    int textHeight = font.TextHeight();
+    for (const TControlDefinition& control : definition.controls) {
+        if (control.kind != TControlKind::Button || control.width <= 0) continue;
+        const int need = font.TextWidth(control.caption) + 2 * kCaptionMargin;
+        // The smallest text height at which ScaleLength gives the button `need`.
+        while (ScaleLength(control.width, textHeight, definition.textHeight) < need) ++textHeight;
+    }
+    return textHeight;
 }
-
-bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
 
 }  // namespace
 
-TForm::TForm(TApplication& application) : TControl(""), application_(application) {}
-
-TForm::~TForm() {
-    // The controls' windows go with the form's; the controls themselves after.
-    if (window_) DestroyWindow(static_cast<HWND>(window_));
-}
-
 void TForm::Load(const TFormDefinition& definition) {
-    className_ = WideFromText(definition.className);
+    className_ = definition.className;
     caption_ = definition.caption;
     designPixelsPerInch_ = definition.pixelsPerInch;
     designTextHeight_ = definition.textHeight;
-    pixelsPerInch_ = ScreenPixelsPerInch();
+    pixelsPerInch_ = TFont::ScreenPixelsPerInch();
 
     // The form's font follows the screen's density; the layout then follows
     // the text height that font really has.
@@ -50,13 +44,13 @@ void TForm::Load(const TFormDefinition& definition) {
     formFontDefinition.height = ScaleFontHeight(definition.font.height, pixelsPerInch_, designPixelsPerInch_);
     fonts_.push_back(std::make_unique<TFont>(formFontDefinition, formFontDefinition.height));
     const TFont& formFont = *fonts_.back();
-    textHeight_ = formFont.TextHeight();
+    textHeight_ = LayoutTextHeight(definition, formFont);
     auto scale = [this](int length) { return ScaleLength(length, textHeight_, designTextHeight_); };
 
     // The position on the screen is kept as designed; only the size scales.
     CreateWindowHandle(nullptr, {definition.left, definition.top, scale(definition.clientWidth),
                                  scale(definition.clientHeight)});
-    SendMessageW(static_cast<HWND>(window_), WM_SETFONT, reinterpret_cast<WPARAM>(formFont.Handle()), FALSE);
+    UseFont(formFont);
 
     for (const TControlDefinition& control : definition.controls) {
         std::unique_ptr<TControl> made = MakeControl(control);
@@ -123,32 +117,19 @@ void TForm::CollectTabStops(const TControl& container) {
     }
 }
 
-void* TForm::CreateWindowHandle(void*, const TBounds& bounds) {
-    RegisterControlClass(className_, true);
-    RECT frame{0, 0, bounds.width, bounds.height};
-    AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-    CreateWindowExW(kFormExStyle, className_.c_str(), WideFromText(caption_).c_str(), kFormStyle, bounds.left,
-                    bounds.top, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                    GetModuleHandleW(nullptr), static_cast<TControl*>(this));
-    RethrowParkedException();
-    if (!window_) throw Exception("Error creating window");
-    return window_;
-}
-
-void TForm::Show() {
-    ShowWindow(static_cast<HWND>(window_), SW_SHOWNORMAL);
-    UpdateWindow(static_cast<HWND>(window_));
+TControl* TForm::FocusedControl() const {
+    for (TControl* control : tabStops_) {
+        if (control->Focused()) return control;
+    }
+    return nullptr;
 }
 
 void TForm::MoveFocus(bool forward) {
-    HWND focus = GetFocus();
     std::optional<std::size_t> current;
     for (std::size_t i = 0; i < tabStops_.size(); ++i) {
-        if (tabStops_[i]->Handle().handle == focus) current = i;
+        if (tabStops_[i]->Focused()) current = i;
     }
-    if (auto next = NextInTabOrder(tabStops_.size(), current, forward)) {
-        SetFocus(static_cast<HWND>(tabStops_[*next]->Handle().handle));
-    }
+    if (auto next = NextInTabOrder(tabStops_.size(), current, forward)) tabStops_[*next]->SetFocus();
 }
 
 bool TForm::MoveFocusAmongButtons(TControl& focused, bool forward) {
@@ -159,86 +140,40 @@ bool TForm::MoveFocusAmongButtons(TControl& focused, bool forward) {
     const auto current = std::find(group.begin(), group.end(), &focused);
     if (current == group.end()) return false;
     const auto next = NextInTabOrder(group.size(), static_cast<std::size_t>(current - group.begin()), forward);
-    SetFocus(static_cast<HWND>(group[*next]->Handle().handle));
+    group[*next]->SetFocus();
     return true;
 }
 
 void TForm::RememberFocus() {
-    HWND focus = GetFocus();
-    if (focus && IsChild(static_cast<HWND>(window_), focus)) lastFocus_ = focus;
+    if (TControl* focused = FocusedControl()) lastFocus_ = focused;
 }
 
 void TForm::RestoreFocus() {
-    HWND focus = static_cast<HWND>(lastFocus_);
-    if (!focus || !IsWindow(focus)) {
-        if (tabStops_.empty()) return;
-        focus = static_cast<HWND>(tabStops_.front()->Handle().handle);
+    if (lastFocus_) {
+        lastFocus_->SetFocus();
+    } else if (!tabStops_.empty()) {
+        tabStops_.front()->SetFocus();
     }
-    SetFocus(focus);
 }
 
-bool TForm::PreTranslateMessage(const tagMSG* message) {
-    HWND window = static_cast<HWND>(window_);
-    if (message->message != WM_KEYDOWN || !window) return false;
-    if (message->hwnd != window && !IsChild(window, message->hwnd)) return false;
-
-    TControl* focused = ControlFromWindow(GetFocus());
-    auto* button = dynamic_cast<TButton*>(focused);
-    switch (message->wParam) {
-        case VK_TAB:
-            if (KeyIsDown(VK_CONTROL) || KeyIsDown(VK_MENU)) return false;
-            MoveFocus(!KeyIsDown(VK_SHIFT));
+bool TForm::NavigationKey(TNavigationKey key, bool shift) {
+    auto* button = dynamic_cast<TButton*>(FocusedControl());
+    switch (key) {
+        case TNavigationKey::Tab:
+            MoveFocus(!shift);
             return true;
-        case VK_RIGHT:
-        case VK_DOWN:
-        case VK_LEFT:
-        case VK_UP:
+        case TNavigationKey::Right:
+        case TNavigationKey::Down:
+        case TNavigationKey::Left:
+        case TNavigationKey::Up:
             // On the page control the arrows are its own: they switch pages.
-            return button && MoveFocusAmongButtons(*button, message->wParam == VK_RIGHT || message->wParam == VK_DOWN);
-        case VK_RETURN:
+            return button && MoveFocusAmongButtons(*button, key == TNavigationKey::Right || key == TNavigationKey::Down);
+        case TNavigationKey::Enter:
             // No button is a default button: Enter clicks only a focused one.
             if (button) button->Click();
             return true;
-        case VK_ESCAPE:
+        case TNavigationKey::Escape:
             return true;  // no button is a cancel button
-        default:
-            return false;
     }
-}
-
-std::intptr_t TForm::WindowProcedure(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    HWND window = static_cast<HWND>(window_);
-    switch (message) {
-        case WM_ACTIVATE:
-            // Like a dialog, the form remembers which control had the focus
-            // when it was left (an error box, another program, minimising) and
-            // gives it back; the first time, the first control in tab order.
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                RememberFocus();
-            } else if (!HIWORD(wParam)) {
-                RestoreFocus();
-            }
-            return 0;
-        case WM_SETFOCUS:
-            // The form itself takes no keys: pass the focus on to its control.
-            RestoreFocus();
-            return 0;
-        case WM_SYSCOMMAND:
-            // A minimised window may keep its activation while it loses the
-            // focus, and then gets no WM_ACTIVATE when it is restored: the
-            // focus is remembered and given back around the command itself.
-            if ((wParam & 0xFFF0) == SC_MINIMIZE) RememberFocus();
-            if ((wParam & 0xFFF0) == SC_RESTORE) {
-                const std::intptr_t result = TControl::WindowProcedure(message, wParam, lParam);
-                if (GetActiveWindow() == window && (!GetFocus() || GetFocus() == window)) RestoreFocus();
-                return result;
-            }
-            break;
-        case WM_DESTROY:
-            if (application_.MainForm() == this) application_.Terminate();
-            break;
-        default:
-            break;
-    }
-    return TControl::WindowProcedure(message, wParam, lParam);
+    return false;
 }

@@ -1,17 +1,11 @@
 #include "jpeg_image.h"
 
 #include "exceptions.h"
+#include "jpeg_decoder.h"
 
 #include <windows.h>
 
-#include <climits>
-#include <csetjmp>
-#include <cstdio>
-#include <string>
 #include <type_traits>
-
-// After <windows.h>: libjpeg leaves alone the integer types Windows defines.
-#include <jpeglib.h>
 
 namespace {
 
@@ -80,72 +74,6 @@ private:
 
 [[noreturn]] void ThrowOutOfResources() { throw Exception("Out of system resources"); }
 
-// libjpeg reports a fatal error through error_exit, which must not return.
-// It jumps back to the setjmp in Decompressor::Attempt, just above the C
-// frames; only there, on the C++ side, does the failure become an Exception.
-struct ErrorManager {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void JumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
-
-// Warnings (damaged data that libjpeg gets past) have no one to go to in a
-// GUI program; the picture is shown as well as it decodes.
-void IgnoreMessage(j_common_ptr) {}
-
-// libjpeg's state; destroying one that was never created does nothing, so
-// it is released also when reading the header fails.
-struct DecompressState {
-    jpeg_decompress_struct info{};
-    ~DecompressState() { jpeg_destroy_decompress(&info); }
-};
-
-// A libjpeg decompressor over bytes in memory, its header read.
-class Decompressor {
-public:
-    Decompressor(const void* data, std::size_t size) {
-        if (size > ULONG_MAX) throw Exception("JPEG error: the picture is too large");
-        state_.info.err = jpeg_std_error(&errors_.manager);
-        errors_.manager.error_exit = JumpBack;
-        errors_.manager.output_message = IgnoreMessage;
-        Run([&](j_decompress_ptr info) {
-            jpeg_create_decompress(info);
-            jpeg_mem_src(info, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size));
-            jpeg_read_header(info, TRUE);
-        });
-    }
-    Decompressor(const Decompressor&) = delete;
-    Decompressor& operator=(const Decompressor&) = delete;
-
-    jpeg_decompress_struct& Info() noexcept { return state_.info; }
-
-    // Runs a stretch of libjpeg calls; a fatal error in it raises Exception
-    // once the C frames are left. The step must own nothing that needs a
-    // destructor, since an error abandons it midway.
-    template <class Step>
-    void Run(Step&& step) {
-        auto call = [](j_decompress_ptr info, void* context) {
-            (*static_cast<std::remove_reference_t<Step>*>(context))(info);
-        };
-        if (!Attempt(call, &step)) {
-            char text[JMSG_LENGTH_MAX];
-            errors_.manager.format_message(reinterpret_cast<j_common_ptr>(&state_.info), text);
-            throw Exception(std::string("JPEG error: ") + text);
-        }
-    }
-
-private:
-    bool Attempt(void (*call)(j_decompress_ptr, void*), void* context) {
-        if (setjmp(errors_.jump)) return false;
-        call(&state_.info, context);
-        return true;
-    }
-
-    ErrorManager errors_{};
-    DecompressState state_;
-};
-
 }  // namespace
 
 // The decoded picture: a top-down DIB section, so that libjpeg writes its
@@ -159,9 +87,9 @@ public:
 };
 
 TJPEGImage::TJPEGImage(const void* data, std::size_t size) : data_(data), size_(size) {
-    Decompressor jpeg(data, size);
-    width_ = static_cast<int>(jpeg.Info().image_width);
-    height_ = static_cast<int>(jpeg.Info().image_height);
+    const TJPEGDecoder jpeg(data, size);
+    width_ = jpeg.Width();
+    height_ = jpeg.Height();
 }
 
 TJPEGImage::~TJPEGImage() = default;
@@ -181,28 +109,13 @@ void TJPEGImage::Draw(void* deviceContext, int left, int top, int width, int hei
 TJPEGPixels TJPEGImage::Pixels() const { return bitmap_ ? bitmap_->pixels : TJPEGPixels{}; }
 
 void TJPEGImage::Decode(bool toPalette) {
-    Decompressor jpeg(data_, size_);
-    jpeg.Run([toPalette](j_decompress_ptr info) {
-        info->scale_num = 1;
-        info->scale_denom = 1;
-        info->dct_method = JDCT_FLOAT;
-        info->do_fancy_upsampling = TRUE;
-        if (toPalette) {
-            // Two-pass quantisation: the colours are chosen for this picture.
-            info->out_color_space = JCS_RGB;
-            info->quantize_colors = TRUE;
-            info->desired_number_of_colors = PaletteColours;
-        } else {
-            info->out_color_space = JCS_EXT_BGR;
-        }
-        jpeg_start_decompress(info);
-    });
-    jpeg_decompress_struct& info = jpeg.Info();
+    TJPEGDecoder jpeg(data_, size_);
+    jpeg.Start(toPalette ? TJPEGDecoder::TOutput::Palette : TJPEGDecoder::TOutput::Bgr, PaletteColours);
 
     auto bitmap = std::make_unique<TBitmap>();
     TJPEGPixels& pixels = bitmap->pixels;
-    pixels.width = static_cast<int>(info.output_width);
-    pixels.height = static_cast<int>(info.output_height);
+    pixels.width = jpeg.Width();
+    pixels.height = jpeg.Height();
     pixels.bitsPerPixel = toPalette ? 8 : 24;
     pixels.stride = (static_cast<std::size_t>(pixels.width) * pixels.bitsPerPixel + 31) / 32 * 4;
 
@@ -218,13 +131,12 @@ void TJPEGImage::Decode(bool toPalette) {
     format.header.biBitCount = static_cast<WORD>(pixels.bitsPerPixel);
     format.header.biCompression = BI_RGB;
     if (toPalette) {
-        // The colour map is freed with the decode; it is copied out now.
-        const int count = info.actual_number_of_colors;
+        pixels.palette = jpeg.Palette();
+        const std::size_t count = pixels.palette.size() / 3;
         format.header.biClrUsed = static_cast<DWORD>(count);
         std::vector<PALETTEENTRY> entries;
-        for (int i = 0; i < count; ++i) {
-            const BYTE red = info.colormap[0][i], green = info.colormap[1][i], blue = info.colormap[2][i];
-            pixels.palette.insert(pixels.palette.end(), {red, green, blue});
+        for (std::size_t i = 0; i < count; ++i) {
+            const BYTE red = pixels.palette[3 * i], green = pixels.palette[3 * i + 1], blue = pixels.palette[3 * i + 2];
             format.colours[i] = RGBQUAD{blue, green, red, 0};
             entries.push_back(PALETTEENTRY{red, green, blue, 0});
         }
@@ -241,12 +153,8 @@ void TJPEGImage::Decode(bool toPalette) {
     if (!bitmap->handle) ThrowOutOfResources();
     pixels.bits = static_cast<const std::uint8_t*>(bits);
 
-    std::vector<JSAMPROW> rows(static_cast<std::size_t>(pixels.height));
-    for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = static_cast<JSAMPROW>(bits) + row * pixels.stride;
-    jpeg.Run([&rows](j_decompress_ptr info) {
-        while (info->output_scanline < info->output_height)
-            jpeg_read_scanlines(info, rows.data() + info->output_scanline, info->output_height - info->output_scanline);
-        jpeg_finish_decompress(info);
-    });
+    std::vector<std::uint8_t*> rows(static_cast<std::size_t>(pixels.height));
+    for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = static_cast<std::uint8_t*>(bits) + row * pixels.stride;
+    jpeg.ReadRows(rows.data());
     bitmap_ = std::move(bitmap);
 }

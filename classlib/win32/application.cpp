@@ -1,17 +1,12 @@
 #include "application.h"
 
 #include "application_title.h"
-#include "exceptions.h"
 #include "form.h"
-#include "message_box.h"
 #include "parked_exception.h"
-#include "report_text.h"
 #include "text.h"
 
 #include <windows.h>
 #include <objbase.h>
-
-TApplication Application;
 
 namespace {
 
@@ -29,7 +24,11 @@ std::string ModuleFileName() {
 
 }  // namespace
 
-TApplication::TApplication() {
+struct TApplication::TPlatform {
+    bool comInitialized = false;
+};
+
+TApplication::TApplication() : platform_(std::make_unique<TPlatform>()) {
     // Load system DLLs from the system folder only, never from the program's
     // own folder or the current directory.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
@@ -39,16 +38,11 @@ TApplication::TApplication() {
 
 TApplication::~TApplication() {
     forms_.clear();
-    if (comInitialized_) CoUninitialize();
+    if (platform_->comInitialized) CoUninitialize();
 }
 
 void TApplication::Initialize() {
-    comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-}
-
-void TApplication::Adopt(std::unique_ptr<TForm> form) {
-    if (!mainForm_) mainForm_ = form.get();
-    forms_.push_back(std::move(form));
+    platform_->comInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
 }
 
 void TApplication::Run() {
@@ -71,18 +65,3 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() noexcept { PostQuitMessage(0); }
-
-void TApplication::HandleException(std::exception_ptr error) noexcept {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Exception& exception) {
-        ShowException(exception);
-    } catch (...) {
-        ShowException(Exception(""));
-    }
-}
-
-void TApplication::ShowException(const Exception& error) noexcept {
-    const WindowRef owner = mainForm_ ? mainForm_->Handle() : WindowRef{};
-    ShowErrorBox(owner, title_, ReportText(error.Message()));
-}

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+const char PathSeparator = '\\';
+
+std::string UserFolderPath(std::string_view name) { return "c:\\" + std::string(name); }
+
 bool CreateFolder(const std::string& path) noexcept {
     return CreateDirectoryW(WideFromText(path).c_str(), nullptr) != 0;
 }
@@ -27,5 +31,3 @@ ReplaceOutcome MoveReplacing(const std::string& from, const std::string& to) noe
 void DeleteFileQuietly(const std::string& path) noexcept { DeleteFileW(WideFromText(path).c_str()); }
 
 unsigned long CurrentProcessId() noexcept { return GetCurrentProcessId(); }
-
-void SleepMilliseconds(unsigned milliseconds) noexcept { Sleep(milliseconds); }

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 namespace {
-constexpr UINT kTextCodePage = 1251;
+constexpr UINT kTextCodePage = CP_UTF8;
 }
 
 std::wstring WideFromText(std::string_view text) {

@@ -25,3 +25,21 @@ int TFont::TextHeight() const {
     ReleaseDC(nullptr, screen);
     return size.cy;
 }
+
+int TFont::TextWidth(std::string_view text) const {
+    const std::wstring wide = WideFromText(text);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, static_cast<HFONT>(font_));
+    SIZE size{};
+    GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return size.cx;
+}
+
+int TFont::ScreenPixelsPerInch() {
+    HDC screen = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return pixelsPerInch;
+}

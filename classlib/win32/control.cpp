@@ -98,10 +98,18 @@ void TControl::CreateIn(TControl& parent, const TBounds& bounds, const TFont& fo
     if (!window) throw Exception("Error creating window " + name_);
     window_ = window;
     AttachControl(window, this);
-    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), FALSE);
+    UseFont(font);
     parent.children_.push_back(this);
     parent.ChildCreated(*this);
 }
+
+void TControl::UseFont(const TFont& font) {
+    SendMessageW(static_cast<HWND>(window_), WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), FALSE);
+}
+
+bool TControl::Focused() const noexcept { return window_ && GetFocus() == window_; }
+
+void TControl::SetFocus() noexcept { ::SetFocus(static_cast<HWND>(window_)); }
 
 TBounds TControl::ClientArea() const {
     RECT client{};

@@ -1,0 +1,27 @@
+#include "page_control.h"
+
+#include "qt_window.h"
+#include "tab_sheet.h"
+
+#include <QTabWidget>
+
+TPageControl::TPageControl(std::string_view name) : TControl(name) {}
+
+void* TPageControl::CreateWindowHandle(void* parent, const TBounds& bounds) {
+    auto* tabs = new QTabWidget(WidgetOf(parent));
+    tabs->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+    return tabs;
+}
+
+TBounds TPageControl::ClientArea() const {
+    const QWidget* page = static_cast<QTabWidget*>(WidgetOf(window_))->currentWidget();
+    if (!page) return TControl::ClientArea();
+    const QRect area = page->geometry();
+    return {area.x(), area.y(), area.width(), area.height()};
+}
+
+void TPageControl::ChildCreated(TControl& child) {
+    auto* page = dynamic_cast<TTabSheet*>(&child);
+    if (!page) return;
+    static_cast<QTabWidget*>(WidgetOf(window_))->addTab(WidgetOf(page->Handle().handle), QStringFromText(page->Caption()));
+}

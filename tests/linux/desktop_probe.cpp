@@ -1,0 +1,30 @@
+// What a test cannot see of a Qt window from outside, asked of the same
+// desktop by a second Qt program:
+//   desktop_probe text-height     the height of "0" in the desktop's font
+//   desktop_probe text-width TEXT the width of TEXT in the desktop's font
+//   desktop_probe clipboard       the clipboard's text (a message box copies
+//                                 its text there on Ctrl+C)
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "text-height") == 0) {
+        std::printf("%d\n", QFontMetrics(QApplication::font()).size(0, QStringLiteral("0")).height());
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "text-width") == 0) {
+        std::printf("%d\n", QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromUtf8(argv[2])));
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "clipboard") == 0) {
+        std::printf("%s", QGuiApplication::clipboard()->text().toUtf8().constData());
+        return 0;
+    }
+    std::fprintf(stderr, "usage: desktop_probe text-height | text-width TEXT | clipboard\n");
+    return 2;
+}
