@@ -8,7 +8,7 @@ namespace {
 char32_t Lower(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 0x20;
     if (c >= U'\u0410' && c <= U'\u042F') return c + 0x20;  // А-Я
-    if (c >= U'\u0400' && c <= U'\u040F') return c + 0x50;  // Ѐ-Џ: Ё, Ђ, Ѓ, Є, Ѕ, І, Ї, Ј, Љ, Њ, Ћ, Ќ, Ў, Џ
+    if (c >= U'\u0400' && c <= U'\u040F') return c + 0x50;  // Ё, Ђ, Ѓ, Є, Ѕ, І, Ї, Ј, Љ, Њ, Ћ, Ќ, Ў, Џ
     if (c == U'\u0490') return U'\u0491';                     // Ґ
     return c;
 }

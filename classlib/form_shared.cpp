@@ -167,7 +167,8 @@ bool TForm::NavigationKey(TNavigationKey key, bool shift) {
         case TNavigationKey::Left:
         case TNavigationKey::Up:
             // On the page control the arrows are its own: they switch pages.
-            return button && MoveFocusAmongButtons(*button, key == TNavigationKey::Right || key == TNavigationKey::Down);
+            return button &&
+                   MoveFocusAmongButtons(*button, key == TNavigationKey::Right || key == TNavigationKey::Down);
         case TNavigationKey::Enter:
             // No button is a default button: Enter clicks only a focused one.
             if (button) button->Click();

@@ -39,6 +39,14 @@ private:
 
 struct TApplication::TPlatform {
     std::unique_ptr<QApplication> application;
+
+    // The windows go before the Qt application object, and both while Qt is
+    // whole: its own statics are destroyed as the process ends.
+    static void End(TApplication& owner) noexcept {
+        owner.mainForm_ = nullptr;
+        owner.forms_.clear();
+        owner.platform_->application.reset();
+    }
 };
 
 // On Linux the title is the program's display name: the Windows rule that
@@ -46,15 +54,18 @@ struct TApplication::TPlatform {
 TApplication::TApplication() : title_(APPLICATION_DISPLAY_NAME), platform_(std::make_unique<TPlatform>()) {}
 
 TApplication::~TApplication() {
-    // Every widget goes before the Qt application object.
-    forms_.clear();
-    platform_.reset();
+    if (!platform_->application) return;
+    // Only an error before the loop leaves Qt running until the process ends
+    // (the loop ends it itself). By then Qt's statics are gone and ending it
+    // or its windows would crash: the system takes them back with the process.
+    for (auto& form : forms_) static_cast<void>(form.release());
+    static_cast<void>(platform_->application.release());
 }
 
 void TApplication::Initialize() {
     platform_->application = std::make_unique<QApplication>(argumentCount, arguments);
     QGuiApplication::setApplicationDisplayName(QStringFromText(title_));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tervalen"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.tervalen.tervalen"));
 }
 
 void TApplication::Run() {
@@ -64,6 +75,7 @@ void TApplication::Run() {
     mainForm_->Show();
     QApplication::exec();
     qApp->removeEventFilter(&keys);
+    TPlatform::End(*this);
 }
 
 void TApplication::Terminate() noexcept { QCoreApplication::quit(); }

@@ -1,5 +1,7 @@
 #include "font.h"
 
+#include "qt_window.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QScreen>
@@ -15,10 +17,12 @@ TFont::TFont(const TFontDefinition& definition, int) : font_(new QFont(QApplicat
 
 TFont::~TFont() { delete static_cast<QFont*>(font_); }
 
-int TFont::TextHeight() const { return QFontMetrics(*static_cast<QFont*>(font_)).size(0, QStringLiteral("0")).height(); }
+int TFont::TextHeight() const {
+    return QFontMetrics(*static_cast<QFont*>(font_)).size(0, QStringLiteral("0")).height();
+}
 
 int TFont::TextWidth(std::string_view text) const {
-    return QFontMetrics(*static_cast<QFont*>(font_)).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return QFontMetrics(*static_cast<QFont*>(font_)).horizontalAdvance(QStringFromText(text));
 }
 
 int TFont::ScreenPixelsPerInch() {

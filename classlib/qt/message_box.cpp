@@ -13,6 +13,8 @@ void ShowErrorBox(WindowRef owner, const std::string& caption, const std::string
         // keeps the whole application modal while it is up.
         QMessageBox box(QMessageBox::Critical, QStringFromText(caption), QStringFromText(text), QMessageBox::Ok,
                         WidgetOf(owner.handle));
+        // The reader may select and copy the text (a path to open by hand).
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         box.exec();
         if (focus) focus->setFocus(Qt::OtherFocusReason);
     } catch (...) {

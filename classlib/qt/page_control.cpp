@@ -23,5 +23,6 @@ TBounds TPageControl::ClientArea() const {
 void TPageControl::ChildCreated(TControl& child) {
     auto* page = dynamic_cast<TTabSheet*>(&child);
     if (!page) return;
-    static_cast<QTabWidget*>(WidgetOf(window_))->addTab(WidgetOf(page->Handle().handle), QStringFromText(page->Caption()));
+    auto* tabs = static_cast<QTabWidget*>(WidgetOf(window_));
+    tabs->addTab(WidgetOf(page->Handle().handle), QStringFromText(page->Caption()));
 }

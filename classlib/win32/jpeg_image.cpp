@@ -154,7 +154,9 @@ void TJPEGImage::Decode(bool toPalette) {
     pixels.bits = static_cast<const std::uint8_t*>(bits);
 
     std::vector<std::uint8_t*> rows(static_cast<std::size_t>(pixels.height));
-    for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = static_cast<std::uint8_t*>(bits) + row * pixels.stride;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        rows[row] = static_cast<std::uint8_t*>(bits) + row * pixels.stride;
+    }
     jpeg.ReadRows(rows.data());
     bitmap_ = std::move(bitmap);
 }

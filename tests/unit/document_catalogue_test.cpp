@@ -82,7 +82,8 @@ TEST(DocumentCatalogue, TextsAreTheBookCodePage1251Bytes) {
 // Inside the program the same texts are UTF-8, converted only where they
 // meet the system.
 TEST(DocumentCatalogue, TextsAreUtf8InsideTheProgram) {
-    EXPECT_EQ(CatalogueRow("Button5").FileName, "\xD0\x93\xD0\xBB\xD0\xBE\xD1\x81\xD1\x81\xD0\xB0\xD1\x80\xD0\xB8\xD0\xB9l.xls");
+    EXPECT_EQ(CatalogueRow("Button5").FileName,
+              "\xD0\x93\xD0\xBB\xD0\xBE\xD1\x81\xD1\x81\xD0\xB0\xD1\x80\xD0\xB8\xD0\xB9l.xls");
     EXPECT_EQ(Cp1251("\xD0\x81\xD1\x91"), "\xA8\xB8");  // Ё, ё
 }
 
