@@ -2,11 +2,14 @@
 // desktop by a second Qt program:
 //   desktop_probe text-height     the height of "0" in the desktop's font
 //   desktop_probe text-width TEXT the width of TEXT in the desktop's font
+//   desktop_probe page-offset     where a page with a bold tab label starts
+//                                 inside its tab widget
 //   desktop_probe clipboard       the clipboard's text (a message box copies
 //                                 its text there on Ctrl+C)
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QTabWidget>
 
 #include <cstdio>
 #include <cstring>
@@ -21,10 +24,24 @@ int main(int argc, char** argv) {
         std::printf("%d\n", QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromUtf8(argv[2])));
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "page-offset") == 0) {
+        QTabWidget tabs;
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        tabs.setFont(bold);
+        auto* page = new QWidget;
+        tabs.addTab(page, QStringLiteral("Документы"));
+        tabs.resize(700, 260);
+        tabs.show();
+        QApplication::processEvents();
+        const QPoint offset = page->mapTo(&tabs, QPoint(0, 0));
+        std::printf("%d %d\n", offset.x(), offset.y());
+        return 0;
+    }
     if (argc == 2 && std::strcmp(argv[1], "clipboard") == 0) {
         std::printf("%s", QGuiApplication::clipboard()->text().toUtf8().constData());
         return 0;
     }
-    std::fprintf(stderr, "usage: desktop_probe text-height | text-width TEXT | clipboard\n");
+    std::fprintf(stderr, "usage: desktop_probe text-height | text-width TEXT | page-offset | clipboard\n");
     return 2;
 }

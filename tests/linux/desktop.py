@@ -1,0 +1,239 @@
+"""Drives the native program from outside on a virtual X display, as a person
+would: a private home with its own default applications, xdotool for the
+keyboard and the mouse, the window system for what is on the screen."""
+
+import ctypes
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
+
+# The two types the documents have, as xdg-open finds them from the contents.
+MIME_TYPES = ("application/vnd.ms-excel",
+              "application/vnd.openxmlformats-officedocument.wordprocessingml.document")
+
+
+def catalogue():
+    """The catalogue's rows (control, caption, resource, file name), read from
+    its one source, in tab order."""
+    text = (SOURCE / "documents/document_catalogue.h").read_text(encoding="utf-8")
+    rows = re.findall(r'\{"(Button\d+)",\s*"([^"]+)",\s*"(DOC\d+)",\s*"([^"]+)"\}', text)
+    return [dict(control=c, caption=t, resource=r, file=f) for c, t, r, f in rows]
+
+
+def button_places():
+    """Each button's designed left, top, width and height, from the window's definition."""
+    text = (SOURCE / "ui/form1_definition.cpp").read_text(encoding="utf-8")
+    places = {}
+    for name, left, top, width in re.findall(r'Button\("(Button\d+)", (\d+), (\d+), (\d+),', text):
+        places[name] = (int(left), int(top), int(width), 25)
+    return places
+
+
+def asset_of(row):
+    """The committed file a row's document is built from."""
+    extension = row["file"][row["file"].rfind("."):]
+    return (SOURCE / "assets/documents" / (row["resource"].lower() + extension)).read_bytes()
+
+
+def wait_until(condition, seconds=10.0):
+    """Polls `condition` until it holds or `seconds` pass; its last answer."""
+    deadline = time.monotonic() + seconds
+    while True:
+        answer = condition()
+        if answer or time.monotonic() > deadline:
+            return answer
+        time.sleep(0.05)
+
+
+# Xvfb on this kind of machine now and then drops a client's connection as it
+# is being made (about 1 in 200 in a tight loop, more under load): a client
+# that could not connect is simply started again.
+_NO_CONNECTION = ("open display", "open X server", "connect to display")
+
+
+def x_client(command, env=None, check=True):
+    """Runs an X client to its end; its standard output."""
+    for _ in range(5):
+        done = subprocess.run(command, env=env, capture_output=True, text=True)
+        if not any(sign in done.stderr for sign in _NO_CONNECTION):
+            break
+    if check and done.returncode != 0:
+        raise subprocess.CalledProcessError(done.returncode, command, done.stdout, done.stderr)
+    return done.stdout
+
+
+def xdotool(*arguments, env=None):
+    return x_client(["xdotool", *arguments], env=env)
+
+
+class Home:
+    """A throwaway home folder with the desktop's usual folders, in which the
+    two document types are opened by a fake application that logs each file."""
+
+    def __init__(self, handler=True):
+        self._folder = tempfile.TemporaryDirectory(prefix="tervalen-home-")
+        self.path = pathlib.Path(self._folder.name)
+        runtime = self.path / "runtime"
+        runtime.mkdir(mode=0o700)
+        data, config, system = self.path / ".local/share", self.path / ".config", self.path / "system-data"
+        for folder in (data / "applications", config, system):
+            folder.mkdir(parents=True)
+        (self.path / "mailcap").write_text("")
+        self.opened_log = self.path / "opened.log"
+        self.env = {
+            "PATH": os.environ["PATH"], "DISPLAY": os.environ["DISPLAY"], "LANG": "C.UTF-8",
+            "HOME": str(self.path), "XDG_RUNTIME_DIR": str(runtime),
+            "XDG_DATA_HOME": str(data), "XDG_CONFIG_HOME": str(config),
+            # Neither the machine's own applications nor mailcap may answer.
+            "XDG_DATA_DIRS": str(system), "MAILCAPS": str(self.path / "mailcap"),
+        }
+        if handler:
+            script = self.path / "open-document"
+            script.write_text(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened_log}"\n')
+            script.chmod(0o755)
+            (data / "applications/test-opener.desktop").write_text(
+                "[Desktop Entry]\nType=Application\nName=Test opener\n"
+                f"Exec={script} %f\nMimeType={';'.join(MIME_TYPES)};\n")
+            (config / "mimeapps.list").write_text(
+                "[Default Applications]\n" + "".join(f"{t}=test-opener.desktop\n" for t in MIME_TYPES))
+
+    @property
+    def export_folder(self):
+        return self.path / "Tervalen"
+
+    def opened(self):
+        """The files the fake application was asked to open, in order."""
+        if not self.opened_log.exists():
+            return []
+        return self.opened_log.read_text(encoding="utf-8").splitlines()
+
+    def close(self):
+        self._folder.cleanup()
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def ask_to_close(window, display_name):
+    """What a window manager's close button does: WM_DELETE_WINDOW to the window."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = wait_until(lambda: x11.XOpenDisplay(display_name.encode()), 5)
+    assert display, "no connection to the display"
+    event = _Event()
+    event.client.type = 33  # ClientMessage
+    event.client.window = window
+    event.client.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
+    event.client.format = 32
+    event.client.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+    x11.XSendEvent(display, window, False, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+class Program:
+    """One run of the program in `home`; `scale` is the desktop's scale factor."""
+
+    def __init__(self, executable, home, scale=1, env=None):
+        env = dict(home.env, **(env or {}))
+        if scale != 1:
+            env["QT_SCALE_FACTOR"] = str(scale)
+        self._env = env
+        self._log = home.path / "program.log"
+        for _ in range(5):
+            self._output = open(self._log, "wb")
+            self.process = subprocess.Popen([executable], env=env, stdin=subprocess.DEVNULL,
+                                            stdout=self._output, stderr=subprocess.STDOUT)
+            wait_until(lambda: self.windows() or self.process.poll() is not None, 20)
+            output = self._log.read_text(errors="replace")
+            if self.process.poll() is None or not any(sign in output for sign in _NO_CONNECTION):
+                break
+            self._output.close()
+        self.window = self.wait_for_windows(1)[0]
+
+    def windows(self):
+        """The program's visible top-level windows, the main window first."""
+        found = x_client(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
+                          "--name", "^Tervalen$"], env=self._env, check=False).split()
+        return sorted(int(w) for w in found)
+
+    def wait_for_windows(self, count, seconds=20.0):
+        windows = wait_until(lambda: len(self.windows()) == count and self.windows(), seconds)
+        assert windows, (f"the program did not show {count} window(s) within {seconds} s "
+                         f"(exit code {self.process.poll()}, output: {self._log.read_text(errors='replace')!r})")
+        return windows
+
+    def geometry(self, window=None):
+        """Outer left, top, width, height of a window in device pixels."""
+        shell = xdotool("getwindowgeometry", "--shell", str(window or self.window), env=self._env)
+        values = dict(line.split("=") for line in shell.split())
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def title(self, window=None):
+        return xdotool("getwindowname", str(window or self.window), env=self._env).strip()
+
+    def focus(self):
+        xdotool("windowfocus", "--sync", str(self.window), env=self._env)
+
+    def keys(self, *keys):
+        xdotool("key", "--delay", "60", *keys, env=self._env)
+
+    def click(self, x, y):
+        xdotool("mousemove", "--sync", str(x), str(y), "click", "1", env=self._env)
+
+    def close(self):
+        """Closes the main window as a window manager would; the exit code."""
+        if self.process.poll() is None:
+            ask_to_close(self.window, self._env["DISPLAY"])
+            try:
+                self.process.wait(20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self._output.close()
+        return self.process.returncode
+
+
+class Display:
+    """A virtual display of its own, of the given size, while in a with block."""
+
+    def __init__(self, width, height):
+        self._size = f"{width}x{height}x24"
+
+    def __enter__(self):
+        for number in range(150, 200):
+            if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
+                break
+        self._server = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", self._size, "-nolisten", "tcp"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        assert wait_until(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}")), "Xvfb did not start"
+        self.name = f":{number}"
+        return self
+
+    def __exit__(self, *_):
+        self._server.terminate()
+        self._server.wait()
+
+
+def screenshot(path, left, top, width, height):
+    """The screen's rectangle into a PNG file."""
+    x_client(["import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}", "+repage", str(path)])

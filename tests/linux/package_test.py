@@ -1,0 +1,72 @@
+"""The Linux package as a reader's machine gets it: made by CPack from the
+build, read back with dpkg-deb, its desktop entry and metainfo validated, its
+dependencies resolved by apt (simulated), and the program from a throwaway
+root it is unpacked into started once on the test display.
+
+Arguments: the Linux build tree."""
+
+import pathlib
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from desktop import Home, Program
+
+BUILD = pathlib.Path(sys.argv[1])
+APP_ID = "ru.tervalen.tervalen"
+
+
+def run(*command, cwd=None):
+    return subprocess.run(command, cwd=cwd, check=True, capture_output=True, text=True).stdout
+
+
+class Package(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls._folder = tempfile.TemporaryDirectory(prefix="tervalen-package-")
+        folder = pathlib.Path(cls._folder.name)
+        run("cpack", "-G", "DEB", "-B", str(folder / "out"), cwd=BUILD)
+        (cls.deb,) = (folder / "out").glob("tervalen_*_amd64.deb")
+        cls.root = folder / "root"
+        run("dpkg-deb", "-x", str(cls.deb), str(cls.root))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls._folder.cleanup()
+
+    def test_is_named_and_depends_as_debian_expects(self):
+        version = (pathlib.Path(__file__).resolve().parents[2] / "VERSION").read_text().strip()
+        self.assertEqual(self.deb.name, f"tervalen_{version}_amd64.deb")
+        depends = run("dpkg-deb", "-f", str(self.deb), "Depends")
+        for package in ("xdg-utils", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libjpeg62-turbo"):
+            self.assertRegex(depends, rf"(^|, ){re.escape(package)}( |,|$)")
+        # Everything it needs is in the machine's archive.
+        self.assertIn("Inst tervalen", run("apt-get", "-s", "install", str(self.deb)))
+
+    def test_holds_the_stripped_program_its_entry_icons_and_metainfo(self):
+        self.assertIn(", stripped", run("file", str(self.root / "usr/bin/tervalen")))
+        desktop = self.root / f"usr/share/applications/{APP_ID}.desktop"
+        run("desktop-file-validate", str(desktop))
+        entry = desktop.read_text(encoding="utf-8")
+        self.assertIn("Categories=Office;Education;", entry)
+        self.assertIn("Name[ru]=Тервален", entry)
+        metainfo = self.root / f"usr/share/metainfo/{APP_ID}.metainfo.xml"
+        run("appstreamcli", "validate", "--no-net", "--pedantic", str(metainfo))
+        for size in (48, 128, 256):
+            png = (self.root / f"usr/share/icons/hicolor/{size}x{size}/apps/tervalen.png").read_bytes()
+            self.assertEqual(struct.unpack(">II", png[16:24]), (size, size))
+        self.assertTrue((self.root / "usr/share/icons/hicolor/scalable/apps/tervalen.svg").is_file())
+
+    def test_the_unpacked_program_starts_and_ends_with_0(self):
+        home = Home()
+        program = Program(str(self.root / "usr/bin/tervalen"), home)
+        self.assertEqual(program.title(), "Tervalen")
+        self.assertEqual(program.close(), 0)
+        home.close()
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[2:], verbosity=2)
