@@ -11,6 +11,7 @@ trap 'rm -rf "$WORK"' EXIT INT TERM
 
 mkdir -p "$HERE/documents" "$HERE/cover" "$HERE/icon"
 "$PY" "$HERE/icon/make_icon.py" "$HERE/icon/tervalen.ico"
+"$PY" "$HERE/icon/make_linux_icons.py" "$HERE/icon"
 "$PY" "$HERE/documents/src/workbooks/make_workbooks.py" "$HERE/documents" "$WORK"
 "$PY" "$HERE/documents/src/agreement/build_docx.py" "$HERE/documents"
 "$PY" "$HERE/cover/make_cover.py" "$HERE/cover/cover.jpg"
