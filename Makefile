@@ -45,6 +45,7 @@ test: build
 
 bench: build
 	./tests/harness/run-bench.sh $(BUILD)
+	./tests/linux/run-bench.sh $(BUILD_LINUX)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_X86) $(BUILD_LINUX)

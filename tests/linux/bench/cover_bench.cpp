@@ -1,0 +1,64 @@
+// The cover's first paint in the Linux program's own code (a fresh picture
+// decoded on its first Draw and shrunk into the image control's 137 x 193
+// rectangle) beside the same libjpeg-turbo decode into a fresh full-size
+// buffer, in the same process and run. Medians over the rounds, after one
+// warming round.
+#include "figures.h"
+#include "jpeg_decoder.h"
+#include "jpeg_image.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 15;
+constexpr int kWidth = 137;
+constexpr int kHeight = 193;
+
+std::string ReadCover() {
+    std::ifstream file(COVER_JPEG, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (bytes.empty()) throw std::runtime_error("cannot read " COVER_JPEG);
+    return bytes;
+}
+
+void DecodeIntoFreshBuffer(const std::string& cover) {
+    TJPEGDecoder jpeg(cover.data(), cover.size());
+    jpeg.Start(TJPEGDecoder::TOutput::Bgr);
+    const std::size_t stride = (static_cast<std::size_t>(jpeg.Width()) * 3 + 3) / 4 * 4;
+    std::vector<std::uint8_t> pixels(stride * static_cast<std::size_t>(jpeg.Height()));
+    std::vector<std::uint8_t*> rows(static_cast<std::size_t>(jpeg.Height()));
+    for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = pixels.data() + row * stride;
+    jpeg.ReadRows(rows.data());
+}
+
+int Run() {
+    const std::string cover = ReadCover();
+    QImage target(kWidth, kHeight, QImage::Format_RGB32);
+
+    std::vector<double> firstPaint, decode;
+    for (int round = -1; round < kRounds; ++round) {
+        TJPEGImage picture(cover.data(), cover.size());
+        QPainter painter(&target);
+        const double first = bench::Milliseconds([&] { picture.Draw(&painter, 0, 0, kWidth, kHeight); });
+        const double decoded = bench::Milliseconds([&] { DecodeIntoFreshBuffer(cover); });
+        if (round < 0) continue;
+        firstPaint.push_back(first);
+        decode.push_back(decoded);
+    }
+    bench::PrintFigure("cover_first_paint (linux)", bench::Median(firstPaint), "ms",
+                       "in-process decode into a fresh buffer", bench::Median(decode));
+    return 0;
+}
+
+}  // namespace
+
+int main() { return bench::Main("cover_bench (linux)", Run); }

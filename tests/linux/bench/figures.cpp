@@ -1,0 +1,38 @@
+// The Linux side of the figures every benchmark prints (see figures.h).
+#include "figures.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+namespace bench {
+
+double Milliseconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void PrintFigure(const char* name, double value, const char* unit, const char* baselineName, double baseline) {
+    char ratio[32] = "n/a";
+    if (baseline != 0) std::snprintf(ratio, sizeof ratio, "%.2f", value / baseline);
+    std::printf("%s: %.2f %s (baseline: %s %.2f %s, ratio: %s)\n", name, value, unit, baselineName, baseline, unit,
+                ratio);
+}
+
+int Main(const char* benchmark, const std::function<int()>& run) {
+    try {
+        return run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", benchmark, error.what());
+        return 1;
+    }
+}
+
+}  // namespace bench
