@@ -9,6 +9,8 @@ PACKAGES="cmake make dpkg-dev nasm acl
   libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1 libxext6
   imagemagick python3 python3-pil python3-lxml
   libreoffice-calc libreoffice-writer fonts-liberation fonts-dejavu-core"
+# Readers that had no part in making the documents, for the documents' checks.
+PACKAGES="$PACKAGES gnumeric pandoc python3-docx python3-xlrd"
 
 missing=""
 for p in $PACKAGES; do
