@@ -183,9 +183,8 @@ def _is_adjective(word):
 class Phrase:
     """A number and what follows it: the counted noun, or why there is none."""
 
-    def __init__(self, text, number, words, noun, kind, allowed=None):
-        self.text, self.number, self.words, self.noun, self.kind = text, number, words, noun, kind
-        self.allowed = allowed
+    def __init__(self, number, words, noun, kind, allowed=None):
+        self.number, self.words, self.noun, self.kind, self.allowed = number, words, noun, kind, allowed
 
     @property
     def slip(self):
@@ -216,29 +215,29 @@ def number_phrases(text):
             rule = lambda animate, r=NUMBER_WORDS[t.lower]: r
         else:
             continue
-        out.append(_phrase(text, t, toks[i + 1:i + 4], rule))
+        out.append(_phrase(t, toks[i + 1:i + 4], rule))
     return [p for p in out if p is not None]
 
 
-def _phrase(text, number, following, rule):
+def _phrase(number, following, rule):
     words = []
     for w in following:
         if not w.is_word:
             break
         words.append(w.text)
         if len(words) == 1 and number.is_number and len(number.text) == 4 and w.lower in YEAR_WORDS:
-            return Phrase(text, number.text, words, None, 'year')
+            return Phrase(number.text, words, None, 'year')
         if w.lower in FORMS:
             animate = any(NOUNS[lemma][1] for lemma, _ in FORMS[w.lower])
-            return Phrase(text, number.text, words, w.lower, 'counted', rule(animate))
+            return Phrase(number.text, words, w.lower, 'counted', rule(animate))
         if len(words) == 1 and (w.lower in MONTHS or w.lower in FUNCTION_WORDS or w.lower in UNITS
                                 or (w.after == '.' and w.lower in ABBREVIATIONS)):
-            return Phrase(text, number.text, words, None, 'not counted')
+            return Phrase(number.text, words, None, 'not counted')
         if not _is_adjective(w.lower) or len(words) == 3:
             break
     if not words:
         return None
-    return Phrase(text, number.text, words, None, 'unknown')
+    return Phrase(number.text, words, None, 'unknown')
 
 
 def _cases_of(word):
