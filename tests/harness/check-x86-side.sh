@@ -8,7 +8,8 @@ set -eu
 build=$1 x86=$2
 shift 2
 status=0
-for file in app/Tervalen.exe tests/unit_tests.exe tests/export_tests.exe tests/e2e_tests.exe tests/TERVALEN.TEST.exe; do
+for file in app/Tervalen.exe tests/unit_tests.exe tests/resources_tests.exe tests/export_tests.exe tests/e2e_tests.exe \
+    tests/TERVALEN.TEST.exe; do
   if [ ! -f "$x86/$file" ]; then
     echo "32-bit build: $x86/$file is missing (make build makes both trees)"
     status=1
