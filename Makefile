@@ -1,5 +1,6 @@
 # make run    installs what is missing, builds, and starts the program
-# make test   installs what is missing, builds, and runs every test
+# make test   installs what is missing, builds, and runs every test (of both
+#             builds, in one ctest run)
 # make bench  builds and prints the benchmark figures
 BUILD ?= build
 BUILD_X86 ?= $(BUILD)-x86
@@ -13,8 +14,10 @@ deps:
 	./scripts/install-deps.sh
 	./scripts/fetch-sources.sh $(BUILD)/third_party
 
+# The 64-bit tree's tests also run the 32-bit tree's programs.
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DTERVALEN_X86_BUILD_DIR=$(abspath $(BUILD_X86)) $(CMAKE_FLAGS)
 
 # The 32-bit program comes from the same sources in a second tree; it uses the
 # Debian sources that the first tree's folder holds.
@@ -30,7 +33,7 @@ run: build
 	./scripts/run.sh $(BUILD)
 
 test: build
-	./tests/harness/run-tests.sh $(BUILD)
+	./tests/harness/run-tests.sh $(BUILD) $(BUILD_X86)
 
 bench: build
 	./tests/harness/run-bench.sh $(BUILD)

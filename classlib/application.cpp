@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "application_title.h"
+#include "dll_search.h"
 #include "exceptions.h"
 #include "form.h"
 #include "message_box.h"
@@ -32,8 +33,7 @@ std::string ModuleFileName() {
 TApplication::TApplication() {
     // Load system DLLs from the system folder only, never from the program's
     // own folder or the current directory.
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    SetDllDirectoryW(L"");
+    RestrictDllSearch();
     title_ = ApplicationTitle(ModuleFileName());
 }
 
