@@ -2,11 +2,13 @@
 # make test   installs what is missing, builds, and runs every test (of both
 #             builds, in one ctest run)
 # make bench  builds and prints the benchmark figures
+# make dist   builds both programs and packs what a publisher ships into dist/
 BUILD ?= build
 BUILD_X86 ?= $(BUILD)-x86
+DIST ?= dist
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench dist clean
 
 all: build
 
@@ -37,6 +39,11 @@ test: build
 
 bench: build
 	./tests/harness/run-bench.sh $(BUILD)
+
+# Emptied first, so no artefact of an earlier version stays beside the new ones.
+dist: build
+	rm -rf $(DIST)
+	./scripts/make-dist.py $(DIST) $(BUILD)/app/Tervalen.exe $(BUILD_X86)/app/Tervalen.exe
 
 clean:
 	rm -rf $(BUILD) $(BUILD_X86)

@@ -15,6 +15,8 @@ PACKAGES="cmake make dpkg-dev nasm acl
   libreoffice-calc libreoffice-writer fonts-liberation fonts-dejavu-core"
 # Readers that had no part in making the documents, for the documents' checks.
 PACKAGES="$PACKAGES gnumeric pandoc python3-docx python3-xlrd"
+# make dist packs with xorriso; its tests unpack with other tools (unzip, bsdtar).
+PACKAGES="$PACKAGES xorriso unzip libarchive-tools git"
 
 need_update=""
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
