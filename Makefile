@@ -40,8 +40,11 @@ test: build
 bench: build
 	./tests/harness/run-bench.sh $(BUILD)
 
-# Emptied first, so no artefact of an earlier version stays beside the new ones.
-dist: build
+# Only the two programs are built; dist/ is emptied first, so no artefact of
+# an earlier version stays beside the new ones.
+dist: deps $(BUILD)/CMakeCache.txt $(BUILD_X86)/CMakeCache.txt
+	cmake --build $(BUILD) -j $$(nproc) --target Tervalen
+	cmake --build $(BUILD_X86) -j $$(nproc) --target Tervalen
 	rm -rf $(DIST)
 	./scripts/make-dist.py $(DIST) $(BUILD)/app/Tervalen.exe $(BUILD_X86)/app/Tervalen.exe
 

@@ -25,6 +25,7 @@ NOTE_NAME = "README.txt"
 PROGRAM_NAME = "Tervalen.exe"
 ICON_NAME = "Tervalen.ico"
 VOLUME_LABEL = "TERVALEN"
+FILE_ATTRIBUTE_ARCHIVE = 0x20
 # A zip file's dates cannot be earlier than the MS-DOS epoch.
 EARLIEST_ZIP_TIME = 315532800
 
@@ -65,10 +66,10 @@ def write_zip(path, entries, epoch):
             for name, data in sorted(entries.items()):
                 info = zipfile.ZipInfo(name, date_time)
                 info.compress_type = zipfile.ZIP_DEFLATED
-                # Made on "MS-DOS" with plain attributes: no Unix owner or mode
-                # of the machine that packed it.
+                # Made on "MS-DOS" with the archive attribute only, as Windows
+                # packs files: no Unix owner or mode of the packing machine.
                 info.create_system = 0
-                info.external_attr = 0
+                info.external_attr = FILE_ATTRIBUTE_ARCHIVE
                 archive.writestr(info, data, compresslevel=9)
 
     write_atomically(path, write)
