@@ -54,6 +54,7 @@ TEST_P(FromTheDisc, ShowsItsWindowAndAClickExportsTheDocument) {
 }
 
 // The 32-bit build is the one the disc's autorun starts.
-INSTANTIATE_TEST_SUITE_P(Disc, FromTheDisc, ::testing::Values("x86", "x64"));
+INSTANTIATE_TEST_SUITE_P(Disc, FromTheDisc, ::testing::Values("x86", "x64"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
