@@ -38,7 +38,7 @@ def source_date_epoch():
                              check=True, capture_output=True, text=True).stdout
         return int(out)
     except (OSError, subprocess.CalledProcessError, ValueError):
-        sys.exit("make-dist: not a git checkout; set SOURCE_DATE_EPOCH to the release's time")
+        sys.exit("make-dist: git cannot tell the commit's time here; set SOURCE_DATE_EPOCH to the release's time")
 
 
 def windows_text(text):
