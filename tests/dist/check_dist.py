@@ -70,7 +70,9 @@ class Artefacts(unittest.TestCase):
         shutil.copytree(DIST, copy)
         with open(copy / ISO, "r+b") as image:
             image.seek(-1, 2)
-            image.write(b"\x01")
+            last = image.read(1)[0]
+            image.seek(-1, 2)
+            image.write(bytes([last ^ 0xFF]))
         checked = subprocess.run(["sha256sum", "--check", "SHA256SUMS"], cwd=copy, capture_output=True, text=True)
         self.assertNotEqual(checked.returncode, 0)
         self.assertIn(f"{ISO}: FAILED", checked.stdout)
@@ -87,7 +89,7 @@ class Zips(unittest.TestCase):
                 unpacked.mkdir(parents=True)
                 run("unzip", "-q", "-o", str(zipfile), "-d", str(unpacked))
                 program = (unpacked / "Tervalen.exe").read_bytes()
-                self.assertEqual(program, PROGRAMS[arch].read_bytes())
+                self.assertTrue(program == PROGRAMS[arch].read_bytes(), "not the built program")
                 self.assertEqual(pe_machine(program), MACHINES[arch])
                 self.assertEqual((unpacked / "README.txt").read_bytes(), (DISC / "README.txt").read_bytes())
 
@@ -122,7 +124,8 @@ class Disc(unittest.TestCase):
                                   "x86", "x86/Tervalen.exe"])
         for arch, program in PROGRAMS.items():
             with self.subTest(arch):
-                self.assertEqual((DISC / arch / "Tervalen.exe").read_bytes(), program.read_bytes())
+                self.assertTrue((DISC / arch / "Tervalen.exe").read_bytes() == program.read_bytes(),
+                                "not the built program")
         self.assertEqual((DISC / "Tervalen.ico").read_bytes(), (SOURCE / "assets/icon/tervalen.ico").read_bytes())
 
     def test_is_iso9660_with_joliet_and_the_volume_label(self):
