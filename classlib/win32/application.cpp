@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "application_title.h"
+#include "dll_search.h"
 #include "form.h"
 #include "parked_exception.h"
 #include "text.h"
@@ -31,8 +32,7 @@ struct TApplication::TPlatform {
 TApplication::TApplication() : platform_(std::make_unique<TPlatform>()) {
     // Load system DLLs from the system folder only, never from the program's
     // own folder or the current directory.
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    SetDllDirectoryW(L"");
+    RestrictDllSearch();
     title_ = ApplicationTitle(ModuleFileName());
 }
 

@@ -1,7 +1,7 @@
-// The main window on a screen of 120 pixels per inch (run in a prefix set to
-// that density): the layout grows by the text height of the scaled window
-// font over its designed 13 pixels, the position stays, the cover fills the
-// enlarged picture.
+// The main window on a screen of high density (run in a prefix set to 120 or
+// 144 pixels per inch, which TERVALEN_TEST_DENSITY names): the layout grows
+// by the text height of the scaled window font over its designed 13 pixels,
+// the position stays, the cover fills the enlarged picture.
 #include "document_catalogue.h"
 #include "input.h"
 #include "program.h"
@@ -11,8 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
+
+// The density the prefix was set to.
+int PrefixDensity() {
+    const char* density = std::getenv("TERVALEN_TEST_DENSITY");
+    return density ? std::atoi(density) : 0;
+}
 
 int ScreenDensity() {
     HDC screen = GetDC(nullptr);
@@ -38,7 +45,10 @@ int ScaledTextHeight() {
 }
 
 TEST(HighDensity, TheWindowItsControlsAndThePictureGrow) {
-    ASSERT_EQ(ScreenDensity(), 120) << "this test runs in a prefix set to 120 pixels per inch";
+    const int density = PrefixDensity();
+    ASSERT_GT(density, 96) << "this test runs in a prefix set to a high density, named by TERVALEN_TEST_DENSITY";
+    ASSERT_EQ(ScreenDensity(), density);
+    const std::string shotName = "main-window-" + std::to_string(density) + "dpi";
     const int textHeight = ScaledTextHeight();
     ASSERT_GT(textHeight, 13) << "the scaled font is taller";
     auto scaled = [&](int length) { return (length * textHeight * 2 + 13) / 26; };
@@ -80,7 +90,7 @@ TEST(HighDensity, TheWindowItsControlsAndThePictureGrow) {
     // The cover reaches every corner of the enlarged control and stops at its
     // edges: inside, no pixel of the page's background; just outside, only that.
     const RECT around{picture.left - 1, picture.top - 1, picture.right + 1, picture.bottom + 1};
-    const auto shot = test::CaptureScreen(around, "main-window-120dpi-picture");
+    const auto shot = test::CaptureScreen(around, shotName + "-picture");
     ASSERT_TRUE(shot);
     const COLORREF background = shot->At(0, 0);
     const int right = shot->width - 2;
@@ -93,7 +103,7 @@ TEST(HighDensity, TheWindowItsControlsAndThePictureGrow) {
     EXPECT_EQ(shot->At(0, shot->height - 1), background);
     RECT frame;
     GetWindowRect(window, &frame);
-    EXPECT_TRUE(test::CaptureScreen(frame, "main-window-120dpi"));
+    EXPECT_TRUE(test::CaptureScreen(frame, shotName));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(tervalen.WaitForExit(), 0u);

@@ -46,6 +46,13 @@ BOOL CALLBACK Match(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+// A named CALLBACK, not a lambda: on 32-bit Windows a lambda converts only to
+// a cdecl function pointer, and the enumeration calls stdcall.
+BOOL CALLBACK AddDescendant(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
 }  // namespace
 
 Program::Program(const std::wstring& executable, const std::vector<std::wstring>& environment,
@@ -93,13 +100,7 @@ DWORD Program::WaitForExit(int milliseconds) {
 
 std::vector<HWND> DescendantsOf(HWND window) {
     std::vector<HWND> all;
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM list) {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&all));
+    EnumChildWindows(window, AddDescendant, reinterpret_cast<LPARAM>(&all));
     return all;
 }
 
