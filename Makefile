@@ -52,13 +52,18 @@ bench: build
 	./tests/harness/run-bench.sh $(BUILD)
 	./tests/linux/run-bench.sh $(BUILD_LINUX)
 
-# Only the two programs are built; dist/ is emptied first, so no artefact of
-# an earlier version stays beside the new ones.
-dist: deps $(BUILD)/CMakeCache.txt $(BUILD_X86)/CMakeCache.txt
+# Only the programs are built; dist/ is emptied first, so no artefact of an
+# earlier version stays beside the new ones. The Linux package's dates are
+# the commit's, like everything else in dist/.
+dist: deps $(BUILD)/CMakeCache.txt $(BUILD_X86)/CMakeCache.txt $(BUILD_LINUX)/CMakeCache.txt
 	cmake --build $(BUILD) -j $$(nproc) --target Tervalen
 	cmake --build $(BUILD_X86) -j $$(nproc) --target Tervalen
-	rm -rf $(DIST)
-	./scripts/make-dist.py $(DIST) $(BUILD)/app/Tervalen.exe $(BUILD_X86)/app/Tervalen.exe
+	cmake --build $(BUILD_LINUX) -j $$(nproc) --target Tervalen
+	rm -rf $(DIST) $(BUILD_LINUX)/package
+	cd $(BUILD_LINUX) && SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct)} \
+	  cpack -G DEB -B package >/dev/null
+	./scripts/make-dist.py $(DIST) $(BUILD)/app/Tervalen.exe $(BUILD_X86)/app/Tervalen.exe \
+	  $(BUILD_LINUX)/package/tervalen_$$(cat VERSION)_amd64.deb
 
 clean:
 	rm -rf $(BUILD) $(BUILD_X86) $(BUILD_LINUX)

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Builds what a publisher ships from the two built programs:
 
-    make-dist.py OUT_DIR X64_EXE X86_EXE
+    make-dist.py OUT_DIR X64_EXE X86_EXE [LINUX_DEB]
 
 into OUT_DIR: Tervalen-<version>-windows-x64.zip, Tervalen-<version>-windows-x86.zip,
-Tervalen-<version>.iso and SHA256SUMS.
+Tervalen-<version>.iso, the Linux package as it is given (made by CPack in the
+Linux build tree, tervalen_<version>_amd64.deb), and SHA256SUMS.
 
 Byte for byte reproducible: every date inside is the commit's time (or
 SOURCE_DATE_EPOCH when set), entries are in a fixed order, and nothing of the
@@ -115,9 +116,10 @@ def write_sums(out, names):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
     out, x64, x86 = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
+    linux_package = Path(sys.argv[4]) if len(sys.argv) == 5 else None
     version = (SOURCE / "VERSION").read_text(encoding="ascii").strip()
     epoch = source_date_epoch()
     note = reader_note(version)
@@ -140,6 +142,11 @@ def main():
     name = f"Tervalen-{version}.iso"
     write_iso(out / name, disc, epoch)
     names.append(name)
+
+    if linux_package:
+        data = linux_package.read_bytes()
+        write_atomically(out / linux_package.name, lambda target: target.write_bytes(data))
+        names.append(linux_package.name)
 
     write_sums(out, names)
     for name in [*names, "SHA256SUMS"]:
