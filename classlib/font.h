@@ -9,7 +9,8 @@ class TFont {
 public:
     // `height` is the scaled character height (negative) for this screen.
     // Where the desktop has a font of its own for programs' windows (Linux),
-    // that font is used, in the definition's weight, and `height` is its.
+    // that font is used at the desktop's size, in the definition's weight,
+    // and `height` is not used.
     TFont(const TFontDefinition& definition, int height);
     ~TFont();
     TFont(const TFont&) = delete;
