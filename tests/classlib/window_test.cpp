@@ -55,7 +55,7 @@ TFormDefinition FormOf(std::string_view className, std::span<const TControlDefin
 
 constexpr TControlDefinition ButtonAt(std::string_view name, int top, std::string_view onClick) {
     return {.kind = TControlKind::Button, .name = name, .left = 8, .top = top, .width = 120, .height = 25,
-            .caption = name, .tabOrder = 0, .onClick = onClick};
+            .caption = name, .tabOrder = 0, .font = &kFont, .onClick = onClick};
 }
 
 std::string MessageOf(const std::function<void()>& action) {
@@ -203,6 +203,7 @@ TEST_F(Windows, ACoverThatCannotBeDecodedIsReportedOnceAndThePageShowsInItsPlace
                                                         .top = 20,
                                                         .width = 137,
                                                         .height = 193,
+                                                        .font = &kFont,
                                                         .picture = "BROKENCOVER"}};
     TestForm form(FormOf("TestBrokenCover", kControls));
     form.Show();
