@@ -190,6 +190,22 @@ TEST_F(Export, AnUnchangedFileIsOpenedAsItIsWithoutBeingWritten) {
     EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
 }
 
+// An office program that shows the document keeps it open, letting others
+// read it: the unchanged document is opened again without a word.
+TEST_F(Export, AnUnchangedFileOpenElsewhereForReadingIsOpenedAgain) {
+    EnsureExportFolder();
+    test::WriteFile(PathOf(kSmall), FixtureBytes("small.bin"));
+    HANDLE office = CreateFileW(PathOf(kSmall).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(office, INVALID_HANDLE_VALUE);
+
+    OpenEmbeddedDocument(kSmall, WindowRef{});
+    EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
+    CloseHandle(office);
+    EXPECT_EQ(test::ReadFile(PathOf(kSmall)), FixtureBytes("small.bin"));
+    ExpectFolderHolds({test::Widen(std::string(kSmall.FileName))});
+}
+
 // Read-only files: run also as an unprivileged user, where the attribute is
 // a real file permission (see tests/CMakeLists.txt).
 TEST_F(Export, AnUnchangedReadOnlyFileIsOpenedAsItIs) {
