@@ -56,9 +56,9 @@ BOOL CALLBACK AddDescendant(HWND child, LPARAM list) {
 }  // namespace
 
 Program::Program(const std::wstring& executable, const std::vector<std::wstring>& environment,
-                 const std::wstring& argument) {
+                 const std::vector<std::wstring>& arguments) {
     std::wstring command = L"\"" + executable + L"\"";
-    if (!argument.empty()) command += L" \"" + argument + L"\"";
+    for (const std::wstring& argument : arguments) command += L" \"" + argument + L"\"";
     std::wstring block = EnvironmentBlock(environment);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -97,6 +97,17 @@ DWORD Program::WaitForExit(int milliseconds) {
     GetExitCodeProcess(process_.hProcess, &code);
     return code;
 }
+
+namespace {
+
+// A named CALLBACK: on 32-bit Windows a lambda does not convert to the
+// stdcall function that EnumChildWindows takes.
+BOOL CALLBACK AddDescendant(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
+}  // namespace
 
 std::vector<HWND> DescendantsOf(HWND window) {
     std::vector<HWND> all;
