@@ -47,12 +47,20 @@ void TForm::Load(const TFormDefinition& definition) {
     textHeight_ = LayoutTextHeight(definition, formFont);
     auto scale = [this](int length) { return ScaleLength(length, textHeight_, designTextHeight_); };
 
-    // The position on the screen is kept as designed; only the size scales.
+    // Every handler the definition names is found before any window exists,
+    // so that a wrong name leaves nothing half-built behind.
+    std::vector<TNotifyEvent> handlers;
+    for (const TControlDefinition& control : definition.controls) {
+        handlers.push_back(control.onClick.empty() ? TNotifyEvent() : FindMethod(control.onClick));
+    }
+
+    // The position on the screen is not scaled; only the size is.
     CreateWindowHandle(nullptr, {definition.left, definition.top, scale(definition.clientWidth),
                                  scale(definition.clientHeight)});
     UseFont(formFont);
 
-    for (const TControlDefinition& control : definition.controls) {
+    for (std::size_t index = 0; index < definition.controls.size(); ++index) {
+        const TControlDefinition& control = definition.controls[index];
         std::unique_ptr<TControl> made = MakeControl(control);
         TControl* parent = control.parent.empty() ? this : FindControl(control.parent);
         if (!parent) ThrowMissingComponent(control.parent);
@@ -63,9 +71,7 @@ void TForm::Load(const TFormDefinition& definition) {
         const TFont& font = control.font ? FontFor(*control.font) : *parent->Font();
         made->SetTabOrder(control.tabOrder);
         made->CreateIn(*parent, bounds, font);
-        if (auto* button = dynamic_cast<TButton*>(made.get()); button && !control.onClick.empty()) {
-            button->OnClick = FindMethod(control.onClick);
-        }
+        if (auto* button = dynamic_cast<TButton*>(made.get())) button->OnClick = std::move(handlers[index]);
         components_.push_back(std::move(made));
     }
     CollectTabStops(*this);

@@ -18,7 +18,7 @@ function(tervalen_x86_test name profile program)
   add_test(NAME x86_${name}
     COMMAND ${TERVALEN_WINE_RUN} ${CMAKE_BINARY_DIR} ${profile} ${X86_TESTS}/${program} ${ARGN})
   set_tests_properties(x86_${name} PROPERTIES FIXTURES_REQUIRED x86_side
-    RESOURCE_LOCK "display;wine-${profile}")
+    RESOURCE_LOCK "display;files_${profile}")
 endfunction()
 
 tervalen_x86_test(unit root-1251 unit_tests.exe)
@@ -26,5 +26,5 @@ tervalen_x86_test(resources root-1251 resources_tests.exe)
 tervalen_x86_test(export root-1251 export_tests.exe --gtest_filter=-${ONLY_UNDER_LIMIT})
 # Start-up, the title rule, the failed start's box, every button's export and
 # shell request, the error box while running.
-tervalen_x86_test(e2e root-1251 e2e_tests.exe --gtest_filter=-HighDensity.*:OfficeHandOff.*)
-tervalen_x86_test(e2e_error_unprivileged user-1251 e2e_tests.exe --gtest_filter=MainWindow.AnErrorIsReported*)
+tervalen_x86_test(e2e root-1251 e2e_tests.exe --gtest_filter=-HighDensity.*:*OfficeHandOff*:WorkArea.*)
+tervalen_x86_test(e2e_error_unprivileged user-1251 e2e_tests.exe --gtest_filter=MainWindow.AnErrorIsReported*:ReadersCopy.AReadOnly*)

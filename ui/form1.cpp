@@ -14,6 +14,7 @@ TForm1::TForm1(TApplication& owner) : TForm(owner) {
     Load(Form1Definition);
     // The folder exists, where it can be made, before any button can be pressed.
     EnsureExportFolder();
+    RemoveStaleTemporaryFiles();
 }
 
 TNotifyEvent TForm1::FindMethod(std::string_view name) {

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "form.h"
+#include "parked_exception.h"
 #include "qt_window.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ public:
             const TKeyMessage key{receiver, static_cast<const QKeyEvent*>(event)};
             return form_.PreTranslateMessage(&key);
         } catch (...) {
-            ReportLater(std::current_exception());
+            ParkException(std::current_exception());
             return true;
         }
     }
@@ -36,6 +37,20 @@ private:
 };
 
 }  // namespace
+
+// A call queued for the loop, which reports what was parked meanwhile.
+bool WakeMessageLoop() noexcept {
+    try {
+        return QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                if (std::exception_ptr error = TakeParkedException()) Application.HandleException(error);
+            },
+            Qt::QueuedConnection);
+    } catch (...) {
+        return false;
+    }
+}
 
 struct TApplication::TPlatform {
     std::unique_ptr<QApplication> application;

@@ -1,11 +1,10 @@
 #include "control.h"
 
-#include "application.h"
 #include "exceptions.h"
 #include "font.h"
+#include "parked_exception.h"
 #include "qt_window.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QVariant>
 
@@ -19,7 +18,7 @@ TControl* ControlFromObject(const QObject* object) noexcept {
 
 // The one event filter of every widget the class layer makes: hands each
 // event to the control the widget belongs to. Nothing thrown may cross back
-// into Qt, so errors are reported once the loop has control again.
+// into Qt, so errors are parked for the loop to report.
 struct TWindowProcedure : QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         TControl* control = ControlFromObject(watched);
@@ -27,7 +26,7 @@ struct TWindowProcedure : QObject {
         try {
             return control->WindowProcedure(event->type(), reinterpret_cast<std::uintptr_t>(event), 0) != 0;
         } catch (...) {
-            ReportLater(std::current_exception());
+            ParkException(std::current_exception());
             return true;
         }
     }
@@ -39,16 +38,10 @@ void AttachControl(QWidget* widget, TControl* control) {
     widget->installEventFilter(&procedure);
 }
 
-void ReportLater(std::exception_ptr error) noexcept {
-    try {
-        QMetaObject::invokeMethod(
-            qApp, [error] { Application.HandleException(error); }, Qt::QueuedConnection);
-    } catch (...) {
-        // Not even the report could be queued: there is no one left to tell.
-    }
-}
-
 TControl::TControl(std::string_view name) : name_(name) {}
+
+// A control's widget goes with its parent's; the form deletes its own.
+TControl::~TControl() = default;
 
 void TControl::CreateIn(TControl& parent, const TBounds& bounds, const TFont& font) {
     parent_ = &parent;

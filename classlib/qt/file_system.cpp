@@ -3,9 +3,45 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Closed on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const noexcept { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+class Folder {
+public:
+    explicit Folder(DIR* folder) : folder_(folder) {}
+    ~Folder() {
+        if (folder_) closedir(folder_);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    DIR* get() const noexcept { return folder_; }
+
+private:
+    DIR* folder_;
+};
+
+}  // namespace
 
 const char PathSeparator = '/';
 
@@ -21,19 +57,75 @@ std::string UserFolderPath(std::string_view name) {
 
 bool CreateFolder(const std::string& path) noexcept { return mkdir(path.c_str(), 0777) == 0; }
 
-bool HasReadOnlyAttribute(const std::string& path) noexcept {
-    // Linux has no attribute: a file that no one may write is read-only.
+TFileStatus FileStatus(const std::string& path) noexcept {
     struct stat status {};
-    return stat(path.c_str(), &status) == 0 && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (stat(path.c_str(), &status) != 0) return {};
+    // Linux has no read-only attribute: a file that no one may write is read-only.
+    return {.exists = true,
+            .folder = S_ISDIR(status.st_mode),
+            .readOnly = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0,
+            .size = static_cast<std::uint64_t>(status.st_size)};
 }
 
-ReplaceOutcome MoveReplacing(const std::string& from, const std::string& to) noexcept {
-    // rename replaces the file in one step; no other program's open handle
-    // stands in its way on Linux, which has no sharing modes.
-    if (std::rename(from.c_str(), to.c_str()) == 0) return ReplaceOutcome::Replaced;
-    return errno == EBUSY ? ReplaceOutcome::SharingViolation : ReplaceOutcome::Refused;
+namespace {
+
+TRenameError RenameErrorOf(int error) noexcept {
+    switch (error) {
+        case EEXIST:
+            return TRenameError::TargetExists;
+        case EACCES:
+        case EPERM:
+            return TRenameError::AccessDenied;
+        default:
+            return TRenameError::Other;
+    }
+}
+
+}  // namespace
+
+TRenameError RenameFile(const std::string& from, const std::string& to) noexcept {
+    // Linux has no sharing modes: no other program's use of either file
+    // stands in the way. RENAME_NOREPLACE keeps what is at `to`.
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return TRenameError::None;
+    if (errno != EINVAL && errno != ENOSYS) return RenameErrorOf(errno);
+    // A file system without that flag: a new hard link fails as well when
+    // `to` exists.
+    if (link(from.c_str(), to.c_str()) != 0) return RenameErrorOf(errno);
+    if (unlink(from.c_str()) != 0) {
+        const int error = errno;
+        unlink(to.c_str());
+        return RenameErrorOf(error);
+    }
+    return TRenameError::None;
+}
+
+bool FileHolds(const std::string& path, const std::byte* data, std::size_t size) noexcept {
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) return false;
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::byte buffer[kChunk];
+    std::size_t compared = 0;
+    for (;;) {
+        const ssize_t count = read(file.get(), buffer, kChunk);
+        if (count < 0) return false;
+        const auto read = static_cast<std::size_t>(count);
+        if (read == 0) return compared == size;
+        if (read > size - compared || std::memcmp(buffer, data + compared, read) != 0) return false;
+        compared += read;
+    }
+}
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    const Folder listing(opendir(folder.c_str()));
+    if (!listing.get()) return names;
+    while (const dirent* entry = readdir(listing.get())) {
+        struct stat status {};
+        if (fstatat(dirfd(listing.get()), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode)) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    return names;
 }
 
 void DeleteFileQuietly(const std::string& path) noexcept { unlink(path.c_str()); }
-
-unsigned long CurrentProcessId() noexcept { return static_cast<unsigned long>(getpid()); }

@@ -1,34 +1,33 @@
 #include "form.h"
 
 #include "application.h"
-#include "exceptions.h"
 #include "font.h"
+#include "placement.h"
 #include "qt_window.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // Puts the window's outer top-left corner at `left`, `top` in device pixels,
-// moved just enough to be whole on its screen. Where the window system places
-// windows itself (Wayland), it is left to do so.
+// moved just enough to be whole in its screen's work area. Where the window
+// system places windows itself (Wayland), it is left to do so.
 void PlaceOnScreen(QWidget& window, int left, int top) {
     if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) return;
     QScreen* screen = QGuiApplication::screenAt(QPoint(left, top));
     if (!screen) screen = QGuiApplication::primaryScreen();
     // Qt places windows in device-independent pixels.
     const double ratio = screen->devicePixelRatio();
-    QPoint place(static_cast<int>(std::lround(left / ratio)), static_cast<int>(std::lround(top / ratio)));
-    const QRect area = screen->availableGeometry();
     const QSize size = window.frameGeometry().size();
-    place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - size.width())));
-    place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - size.height())));
-    window.move(place);
+    const TBounds designed{static_cast<int>(std::lround(left / ratio)), static_cast<int>(std::lround(top / ratio)),
+                           size.width(), size.height()};
+    const QRect area = screen->availableGeometry();
+    const TBounds place = PlaceInWorkArea(designed, {area.x(), area.y(), area.width(), area.height()});
+    window.move(place.left, place.top);
 }
 
 }  // namespace

@@ -27,6 +27,21 @@ std::intptr_t TImage::WindowProcedure(unsigned message, std::uintptr_t wParam, s
     if (message != QEvent::Paint) return TControl::WindowProcedure(message, wParam, lParam);
     QWidget* widget = WidgetOf(window_);
     QPainter painter(widget);
-    picture_->Draw(&painter, 0, 0, widget->width(), widget->height());
+    const QRect client = widget->rect();
+    // The tab sheet's own background.
+    const QBrush page = widget->palette().window();
+    if (broken_) {
+        painter.fillRect(client, page);
+        return 1;
+    }
+    try {
+        picture_->Draw(&painter, 0, 0, client.width(), client.height());
+    } catch (...) {
+        // A cover that cannot be decoded is reported by this one paint; from
+        // now on the page shows through in its place, with no new attempt.
+        broken_ = true;
+        painter.fillRect(client, page);
+        throw;
+    }
     return 1;
 }

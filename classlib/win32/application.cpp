@@ -23,7 +23,14 @@ std::string ModuleFileName() {
     }
 }
 
+// A thread message: whichever loop takes it, it only wakes that loop. A modal
+// loop may swallow it; the message loop looks for parked errors again when
+// the modal loop's dispatch returns, and after each error box.
+constexpr UINT kWakeMessage = WM_APP + 0x1E5;
+
 }  // namespace
+
+bool WakeMessageLoop() noexcept { return PostThreadMessageW(GetCurrentThreadId(), kWakeMessage, 0, 0) != 0; }
 
 struct TApplication::TPlatform {
     bool comInitialized = false;
@@ -57,10 +64,11 @@ void TApplication::Run() {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }
-            RethrowParkedException();
         } catch (...) {
-            HandleException(std::current_exception());
+            // Behind anything parked earlier in this dispatch: reported in order.
+            ParkException(std::current_exception());
         }
+        ShowParkedExceptions();
     }
 }
 

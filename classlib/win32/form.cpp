@@ -4,6 +4,7 @@
 #include "exceptions.h"
 #include "font.h"
 #include "parked_exception.h"
+#include "placement.h"
 #include "text.h"
 #include "win32_window.h"
 
@@ -13,6 +14,17 @@ constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMI
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 
 bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
+
+// The work area (the screen less the task bar) of the monitor that `window`
+// lies on most, or nearest to.
+TBounds WorkAreaAround(const TBounds& window) {
+    const RECT rect{window.left, window.top, window.left + window.width, window.top + window.height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) return window;
+    const RECT& work = monitor.rcWork;
+    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
 
 }  // namespace
 
@@ -28,9 +40,13 @@ void* TForm::CreateWindowHandle(void*, const TBounds& bounds) {
     RegisterControlClass(className, true);
     RECT frame{0, 0, bounds.width, bounds.height};
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-    CreateWindowExW(kFormExStyle, className.c_str(), WideFromText(caption_).c_str(), kFormStyle, bounds.left,
-                    bounds.top, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                    GetModuleHandleW(nullptr), static_cast<TControl*>(this));
+    // The designed place, unless part of the window would lie off the screen
+    // there (a small desktop, a task bar at the side).
+    const TBounds designed{bounds.left, bounds.top, frame.right - frame.left, frame.bottom - frame.top};
+    const TBounds place = PlaceInWorkArea(designed, WorkAreaAround(designed));
+    CreateWindowExW(kFormExStyle, className.c_str(), WideFromText(caption_).c_str(), kFormStyle, place.left,
+                    place.top, place.width, place.height, nullptr, nullptr, GetModuleHandleW(nullptr),
+                    static_cast<TControl*>(this));
     RethrowParkedException();
     if (!window_) throw Exception("Error creating window");
     return window_;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -58,7 +59,6 @@ TEST(HighDensity, TheWindowItsControlsAndThePictureGrow) {
     HWND window = tervalen.WaitForWindow(L"TForm1");
     ASSERT_TRUE(window);
     test::BringToFront(window);
-    Sleep(500);
     RECT outer;
     GetWindowRect(window, &outer);
     EXPECT_EQ(outer.left, 504) << "the position is not scaled";
@@ -90,20 +90,29 @@ TEST(HighDensity, TheWindowItsControlsAndThePictureGrow) {
     // The cover reaches every corner of the enlarged control and stops at its
     // edges: inside, no pixel of the page's background; just outside, only that.
     const RECT around{picture.left - 1, picture.top - 1, picture.right + 1, picture.bottom + 1};
-    const auto shot = test::CaptureScreen(around, shotName + "-picture");
+    // The picture is decoded on its first paint: look until it shows, up to 20 s.
+    std::optional<test::Screenshot> shot;
+    auto covered = [&] {
+        shot = test::CaptureScreen(around, shotName + "-picture");
+        if (!shot) return false;
+        const COLORREF background = shot->At(0, 0);
+        const int right = shot->width - 2;
+        const int bottom = shot->height - 2;
+        for (const POINT inside : {POINT{1, 1}, POINT{right, 1}, POINT{1, bottom}, POINT{right, bottom},
+                                   POINT{right / 2, bottom / 2}}) {
+            if (shot->At(inside.x, inside.y) == background) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(test::WaitUntil(covered, 20000)) << "the cover does not reach every corner of its control";
     ASSERT_TRUE(shot);
     const COLORREF background = shot->At(0, 0);
-    const int right = shot->width - 2;
-    const int bottom = shot->height - 2;
-    for (const POINT inside : {POINT{1, 1}, POINT{right, 1}, POINT{1, bottom}, POINT{right, bottom},
-                               POINT{right / 2, bottom / 2}}) {
-        EXPECT_NE(shot->At(inside.x, inside.y), background) << inside.x << "," << inside.y;
-    }
     EXPECT_EQ(shot->At(shot->width - 1, shot->height - 1), background);
     EXPECT_EQ(shot->At(0, shot->height - 1), background);
+    // Kept for the eye: the whole window at this density.
     RECT frame;
     GetWindowRect(window, &frame);
-    EXPECT_TRUE(test::CaptureScreen(frame, shotName));
+    test::CaptureScreen(frame, shotName);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(tervalen.WaitForExit(), 0u);

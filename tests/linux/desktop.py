@@ -197,8 +197,10 @@ class Program:
     def keys(self, *keys):
         xdotool("key", "--delay", "60", *keys, env=self._env)
 
-    def click(self, x, y):
-        xdotool("mousemove", "--sync", str(x), str(y), "click", "1", env=self._env)
+    def click(self, x, y, count=1):
+        # No --sync: it waits for the pointer to move, which it does not when
+        # it is there already. The server takes the move and the click in order.
+        xdotool("mousemove", str(x), str(y), "click", "--repeat", str(count), "--delay", "80", "1", env=self._env)
 
     def close(self):
         """Closes the main window as a window manager would; the exit code."""

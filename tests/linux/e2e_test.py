@@ -126,6 +126,41 @@ class MainWindow(Desktop):
         self.assertLess(colours(*beside), 5, "the page beside the cover is plain")
 
 
+class ReadersCopy(Desktop):
+    """A click on a document the reader changed keeps their version beside
+    the fresh one; an unchanged one is only opened again."""
+
+    def test_an_edited_document_is_kept_and_an_unchanged_one_not_rewritten(self):
+        row = ROW["Button38"]
+        path = self.home.export_folder / row["file"]
+        x, y = self.button_centre("Button38")
+        # Clicks a little apart, so that no two make a double click.
+        self.program.click(x, y)
+        self.wait_for_opened(1)
+        written = path.stat()
+
+        self.program.click(x + 12, y)
+        self.wait_for_opened(2)
+        self.assertEqual(path.stat().st_ino, written.st_ino, "an unchanged document is not written again")
+
+        path.write_bytes(b"the reader's own figures")
+        path.chmod(0o444)
+        self.program.click(x - 12, y)
+        self.assertEqual(self.wait_for_opened(3)[-1], str(path))
+        self.assertEqual(path.read_bytes(), asset_of(row))
+        stem = row["file"][:row["file"].rfind(".")]
+        (kept,) = [p for p in self.home.export_folder.iterdir() if p.name.startswith(f"{stem} (копия от ")]
+        self.assertRegex(kept.name, r" \(копия от \d{4}-\d\d-\d\d \d\d-\d\d\)\.xls$")
+        self.assertEqual(kept.read_bytes(), b"the reader's own figures")
+        self.assertEqual(kept.stat().st_mode & 0o222, 0, "the kept copy stays read-only")
+
+    def test_a_double_click_exports_once(self):
+        self.program.click(*self.button_centre("Button1"), count=2)
+        self.wait_for_opened(1)
+        time.sleep(NOTHING_WAIT)
+        self.assertEqual(len(self.home.opened()), 1)
+
+
 class Keyboard(Desktop):
     """Which button has the focus shows in what Space then opens."""
 

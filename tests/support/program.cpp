@@ -56,9 +56,9 @@ BOOL CALLBACK AddDescendant(HWND child, LPARAM list) {
 }  // namespace
 
 Program::Program(const std::wstring& executable, const std::vector<std::wstring>& environment,
-                 const std::wstring& argument) {
+                 const std::vector<std::wstring>& arguments) {
     std::wstring command = L"\"" + executable + L"\"";
-    if (!argument.empty()) command += L" \"" + argument + L"\"";
+    for (const std::wstring& argument : arguments) command += L" \"" + argument + L"\"";
     std::wstring block = EnvironmentBlock(environment);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
