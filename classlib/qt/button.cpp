@@ -17,26 +17,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 };
 
-// True while a click's handler runs; a click that arrives meanwhile (from a
-// box the handler shows) is dropped rather than run inside the first.
-bool clickRunning = false;
-
-class ClickRunning {
-public:
-    ClickRunning() noexcept { clickRunning = true; }
-    ~ClickRunning() { clickRunning = false; }
-    ClickRunning(const ClickRunning&) = delete;
-    ClickRunning& operator=(const ClickRunning&) = delete;
-};
-
 }  // namespace
 
 TButton::TButton(std::string_view name, std::string_view caption) : TControl(name), caption_(caption) {}
 
+// A click's handler runs no loop of its own here (errors wait for the main
+// loop, and xdg-open runs beside it), so no click can arrive inside another.
 void TButton::Click() {
-    if (!OnClick || clickRunning) return;
-    const ClickRunning running;
-    OnClick(this);
+    if (OnClick) OnClick(this);
 }
 
 void* TButton::CreateWindowHandle(void* parent, const TBounds& bounds) {

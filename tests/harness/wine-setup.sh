@@ -66,12 +66,26 @@ let_test_user_reach() {
   done
 }
 
+# share_dlls FROM TO: TO becomes a copy of the booted prefix FROM whose
+# system32 and syswow64 files are FROM's own, hard-linked.
+share_dlls() {
+  cp -a --link "$1/." "$2/"
+  find "$2" -type f -links +1 ! -path '*/windows/system32/*' ! -path '*/windows/syswow64/*' \
+    -exec sh -c 'for f; do cp -p "$f" "$f.copy" && mv "$f.copy" "$f"; done' sh {} +
+}
+
+# boot_prefix PROFILE: a fresh prefix as wineboot makes it.
+boot_prefix() {
+  in_prefix "$1" wineboot -i >/dev/null 2>&1
+  wineserver_of "$1" -w
+}
+
 # make_prefix PROFILE: a fresh prefix with Wine's fonts and the shell probe.
 make_prefix() {
   profile=$1
   prefix=$WINE_ROOT/$profile
-  in_prefix "$profile" wineboot -i >/dev/null 2>&1
-  wineserver_of "$profile" -w
+  # Booted already when it shares the first root prefix's files (make_prefixes).
+  [ -f "$prefix/system.reg" ] || boot_prefix "$profile"
   # Only a prefix made after wine32 was installed runs 32-bit programs; in any
   # other, they fail without a word and end with 0.
   if [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
@@ -80,7 +94,7 @@ make_prefix() {
   fi
   # Debian's Wine misses its own fonts; without them "MS Sans Serif" and
   # Tahoma silently become other faces.
-  cp /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/"
+  cp --remove-destination /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/"
   mkdir -p "$prefix/drive_c/probe"
   cp "$BUILD/tests/shell_probe.exe" "$prefix/drive_c/probe/"
   cp "$HARNESS/shell-probe.reg" "$prefix/drive_c/probe/"
@@ -116,6 +130,23 @@ make_prefixes() {
     chown "$TEST_USER" "$WINE_ROOT/user-1251" "$WINE_ROOT/user-home"
     let_test_user_reach "$BUILD"
   fi
+  # A booted prefix takes about 1.2 GB, nearly all of it Wine's own DLLs in
+  # system32 and syswow64, which nothing changes: the other root prefixes
+  # share those with the first as hard links, and have copies of everything
+  # else (Wine rewrites its registry files in place). The unprivileged user's
+  # prefix must be that user's own files.
+  shared=""
+  for profile in $PROFILES; do
+    case $profile in
+      root-*)
+        if [ -z "$shared" ]; then
+          shared=$profile
+          boot_prefix "$profile"
+        else
+          share_dlls "$WINE_ROOT/$shared" "$WINE_ROOT/$profile"
+        fi ;;
+    esac
+  done
   pids=""
   for profile in $PROFILES; do
     make_prefix "$profile" &
