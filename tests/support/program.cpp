@@ -98,17 +98,6 @@ DWORD Program::WaitForExit(int milliseconds) {
     return code;
 }
 
-namespace {
-
-// A named CALLBACK: on 32-bit Windows a lambda does not convert to the
-// stdcall function that EnumChildWindows takes.
-BOOL CALLBACK AddDescendant(HWND child, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-    return TRUE;
-}
-
-}  // namespace
-
 std::vector<HWND> DescendantsOf(HWND window) {
     std::vector<HWND> all;
     EnumChildWindows(window, AddDescendant, reinterpret_cast<LPARAM>(&all));
