@@ -33,7 +33,7 @@ test: build
 	./tests/harness/run-tests.sh $(BUILD)
 
 bench: build
-	./tests/harness/run-bench.sh $(BUILD)
+	./tests/harness/run-bench.sh $(BUILD) $(BUILD_X86)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_X86)

@@ -74,15 +74,12 @@ int Run() {
         return 1;
     }
 
-    const double megabytes = static_cast<double>(bytes.size()) / 1e6;
+    char copyName[64];
+    std::snprintf(copyName, sizeof copyName, "CopyFileW of the same %.1f MB", static_cast<double>(bytes.size()) / 1e6);
     const double copyMedian = bench::Median(timed[2].times);
-    const auto report = [&](const char* part, const Timed& measured) {
-        char name[96];
-        std::snprintf(name, sizeof name, "export of %.1f MB document%s", megabytes, part);
-        bench::PrintFigure(name, bench::Median(measured.times), "ms", "CopyFileW", copyMedian);
-    };
-    report("", timed[0]);
-    report(", file only, no shell request", timed[1]);
+    bench::PrintFigure("export, file part", bench::Median(timed[1].times), "ms", copyName, copyMedian);
+    // Informative: under Wine the shell's answer alone costs a few milliseconds.
+    bench::PrintFigure("export, file and shell request", bench::Median(timed[0].times), "ms", copyName, copyMedian);
     return 0;
 }
 

@@ -91,15 +91,16 @@ DWORD Program::WaitForExit(int milliseconds) {
     return code;
 }
 
+// A named function: on 32-bit Windows the callback must be stdcall, which a
+// lambda cannot be made.
+static BOOL CALLBACK AddChild(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
 std::vector<HWND> DescendantsOf(HWND window) {
     std::vector<HWND> all;
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM list) {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&all));
+    EnumChildWindows(window, AddChild, reinterpret_cast<LPARAM>(&all));
     return all;
 }
 
