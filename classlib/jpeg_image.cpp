@@ -141,7 +141,8 @@ namespace {
 // are drawn into them: the middle of its cell, so that shrinking drops the
 // others and enlarging repeats it.
 std::size_t SourceOf(int index, int count, int total) {
-    return static_cast<std::size_t>((2 * static_cast<long long>(index) + 1) * total / (2 * static_cast<long long>(count)));
+    const long long middle = (2 * static_cast<long long>(index) + 1) * total / (2 * static_cast<long long>(count));
+    return static_cast<std::size_t>(middle);
 }
 
 // A top-down device-independent bitmap's header with room for a colour table.
@@ -150,19 +151,59 @@ struct BitmapFormat {
     RGBQUAD colours[256];
 };
 
-BitmapFormat FormatOf(int width, int height, int bitsPerPixel, const std::vector<std::uint8_t>& palette) {
-    BitmapFormat format{};
-    format.header.biSize = sizeof format.header;
-    format.header.biWidth = width;
-    format.header.biHeight = -height;
-    format.header.biPlanes = 1;
-    format.header.biBitCount = static_cast<WORD>(bitsPerPixel);
-    format.header.biCompression = BI_RGB;
-    const std::size_t colours = palette.size() / 3;
-    format.header.biClrUsed = static_cast<DWORD>(colours);
-    for (std::size_t i = 0; i < colours; ++i)
-        format.colours[i] = RGBQUAD{palette[3 * i + 2], palette[3 * i + 1], palette[3 * i], 0};
-    return format;
+// The pixels of one paint, for the part `shown` of the rectangle `whole`.
+struct Samples {
+    BitmapFormat format;
+    std::unique_ptr<std::uint8_t[]> bits;
+};
+
+// Drops the eliminated rows and columns without averaging: each shown pixel
+// is one source pixel, read straight from the full-size picture, so a paint
+// reads only the pixels it shows. On true-colour devices the sample is
+// widened to the device's own 32 bits, which GDI then copies unconverted.
+Samples SampleShown(const TJPEGPixels& source, const RECT& whole, const RECT& shown) {
+    const int columns = shown.right - shown.left;
+    const int rows = shown.bottom - shown.top;
+    const bool indexed = source.bitsPerPixel == 8;
+
+    Samples samples{};
+    BITMAPINFOHEADER& header = samples.format.header;
+    header.biSize = sizeof header;
+    header.biWidth = columns;
+    header.biHeight = -rows;
+    header.biPlanes = 1;
+    header.biBitCount = indexed ? 8 : 32;
+    header.biCompression = BI_RGB;
+    const std::size_t colours = source.palette.size() / 3;
+    header.biClrUsed = static_cast<DWORD>(colours);
+    for (std::size_t i = 0; i < colours; ++i) {
+        const std::uint8_t* rgb = &source.palette[3 * i];
+        samples.format.colours[i] = RGBQUAD{rgb[2], rgb[1], rgb[0], 0};
+    }
+
+    const std::size_t stride = (static_cast<std::size_t>(columns) * header.biBitCount + 31) / 32 * 4;
+    samples.bits = std::make_unique_for_overwrite<std::uint8_t[]>(stride * static_cast<std::size_t>(rows));
+    const int width = whole.right - whole.left;
+    const int height = whole.bottom - whole.top;
+    const std::size_t bytesPerPixel = indexed ? 1 : 3;
+    std::vector<std::size_t> offsets(static_cast<std::size_t>(columns));
+    for (int x = 0; x < columns; ++x)
+        offsets[static_cast<std::size_t>(x)] =
+            bytesPerPixel * SourceOf(shown.left - whole.left + x, width, source.width);
+    for (int y = 0; y < rows; ++y) {
+        const std::uint8_t* from =
+            source.bits + SourceOf(shown.top - whole.top + y, height, source.height) * source.stride;
+        std::uint8_t* to = samples.bits.get() + static_cast<std::size_t>(y) * stride;
+        if (indexed) {
+            for (const std::size_t offset : offsets) *to++ = from[offset];
+        } else {
+            auto* pixel = reinterpret_cast<std::uint32_t*>(to);
+            for (const std::size_t offset : offsets)
+                *pixel++ = std::uint32_t{from[offset]} | std::uint32_t{from[offset + 1]} << 8 |
+                           std::uint32_t{from[offset + 2]} << 16;
+        }
+    }
+    return samples;
 }
 
 }  // namespace
@@ -180,41 +221,12 @@ void TJPEGImage::Draw(void* deviceContext, int left, int top, int width, int hei
     const RECT whole{left, top, left + width, top + height};
     RECT shown;
     if (!IntersectRect(&shown, &whole, &clip)) return;
-    const int columns = shown.right - shown.left;
-    const int rows = shown.bottom - shown.top;
 
-    // Drops the eliminated rows and columns without averaging: each shown
-    // pixel is one source pixel, read straight from the full-size picture.
-    // On true-colour devices the sample is widened to the device's own 32
-    // bits, which GDI then copies without converting.
-    const TJPEGPixels& source = bitmap_->pixels;
-    const bool indexed = source.bitsPerPixel == 8;
-    const int bitsPerPixel = indexed ? 8 : 32;
-    const std::size_t bytesPerPixel = indexed ? 1 : 3;
-    const std::size_t stride = (static_cast<std::size_t>(columns) * bitsPerPixel + 31) / 32 * 4;
-    const auto samples = std::make_unique_for_overwrite<std::uint8_t[]>(stride * static_cast<std::size_t>(rows));
-    std::vector<std::size_t> offsets(static_cast<std::size_t>(columns));
-    for (int x = 0; x < columns; ++x)
-        offsets[static_cast<std::size_t>(x)] = bytesPerPixel * SourceOf(shown.left - left + x, width, source.width);
-    for (int y = 0; y < rows; ++y) {
-        const std::uint8_t* from =
-            source.bits + SourceOf(shown.top - top + y, height, source.height) * source.stride;
-        std::uint8_t* to = samples.get() + static_cast<std::size_t>(y) * stride;
-        if (indexed) {
-            for (const std::size_t offset : offsets) *to++ = from[offset];
-        } else {
-            auto* pixel = reinterpret_cast<std::uint32_t*>(to);
-            for (const std::size_t offset : offsets)
-                *pixel++ = std::uint32_t{from[offset]} | std::uint32_t{from[offset + 1]} << 8 |
-                           std::uint32_t{from[offset + 2]} << 16;
-        }
-    }
-
-    const BitmapFormat format = FormatOf(columns, rows, bitsPerPixel, source.palette);
+    const Samples samples = SampleShown(bitmap_->pixels, whole, shown);
+    const auto rows = static_cast<UINT>(shown.bottom - shown.top);
     RealizedPalette palette(target, bitmap_->palette.get());
-    SetDIBitsToDevice(target, shown.left, shown.top, static_cast<DWORD>(columns), static_cast<DWORD>(rows), 0, 0, 0,
-                      static_cast<UINT>(rows), samples.get(), reinterpret_cast<const BITMAPINFO*>(&format),
-                      DIB_RGB_COLORS);
+    SetDIBitsToDevice(target, shown.left, shown.top, static_cast<DWORD>(shown.right - shown.left), rows, 0, 0, 0, rows,
+                      samples.bits.get(), reinterpret_cast<const BITMAPINFO*>(&samples.format), DIB_RGB_COLORS);
 }
 
 TJPEGPixels TJPEGImage::Pixels() const { return bitmap_ ? bitmap_->pixels : TJPEGPixels{}; }
@@ -261,7 +273,8 @@ void TJPEGImage::Decode(bool toPalette) {
     }
 
     // Left uninitialised: libjpeg writes every byte that is ever read.
-    bitmap->bits = std::make_unique_for_overwrite<std::uint8_t[]>(pixels.stride * static_cast<std::size_t>(pixels.height));
+    bitmap->bits =
+        std::make_unique_for_overwrite<std::uint8_t[]>(pixels.stride * static_cast<std::size_t>(pixels.height));
     pixels.bits = bitmap->bits.get();
 
     std::vector<JSAMPROW> rows(static_cast<std::size_t>(pixels.height));
