@@ -1,11 +1,14 @@
 # make run    installs what is missing, builds, and starts the program
-# make test   installs what is missing, builds, and runs every test
+# make test   installs what is missing, builds, and runs every test (of both
+#             builds, in one ctest run)
 # make bench  builds and prints the benchmark figures
+# make dist   builds both programs and packs what a publisher ships into dist/
 BUILD ?= build
 BUILD_X86 ?= $(BUILD)-x86
+DIST ?= dist
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench dist clean
 
 all: build
 
@@ -13,8 +16,10 @@ deps:
 	./scripts/install-deps.sh
 	./scripts/fetch-sources.sh $(BUILD)/third_party
 
+# The 64-bit tree's tests also run the 32-bit tree's programs.
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DTERVALEN_X86_BUILD_DIR=$(abspath $(BUILD_X86)) $(CMAKE_FLAGS)
 
 # The 32-bit program comes from the same sources in a second tree; it uses the
 # Debian sources that the first tree's folder holds.
@@ -30,10 +35,18 @@ run: build
 	./scripts/run.sh $(BUILD)
 
 test: build
-	./tests/harness/run-tests.sh $(BUILD)
+	./tests/harness/run-tests.sh $(BUILD) $(BUILD_X86)
 
 bench: build
 	./tests/harness/run-bench.sh $(BUILD) $(BUILD_X86)
+
+# Only the two programs are built; dist/ is emptied first, so no artefact of
+# an earlier version stays beside the new ones.
+dist: deps $(BUILD)/CMakeCache.txt $(BUILD_X86)/CMakeCache.txt
+	cmake --build $(BUILD) -j $$(nproc) --target Tervalen
+	cmake --build $(BUILD_X86) -j $$(nproc) --target Tervalen
+	rm -rf $(DIST)
+	./scripts/make-dist.py $(DIST) $(BUILD)/app/Tervalen.exe $(BUILD_X86)/app/Tervalen.exe
 
 clean:
 	rm -rf $(BUILD) $(BUILD_X86)

@@ -2,6 +2,7 @@
 # Rebuilds every binary asset from its source: the icon, the five workbooks,
 # the two agreement documents and the cover.  Needs Debian's python3 with
 # Pillow and LibreOffice (Calc); the program's build does not run this.
+# Every file is made reproducibly: two runs give byte-identical files.
 set -eu
 PY=/usr/bin/python3
 export PYTHONDONTWRITEBYTECODE=1

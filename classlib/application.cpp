@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "application_title.h"
+#include "dll_search.h"
 #include "exceptions.h"
 #include "form.h"
 #include "message_box.h"
@@ -32,8 +33,7 @@ std::string ModuleFileName() {
 TApplication::TApplication() {
     // Load system DLLs from the system folder only, never from the program's
     // own folder or the current directory.
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    SetDllDirectoryW(L"");
+    RestrictDllSearch();
     title_ = ApplicationTitle(ModuleFileName());
 }
 
@@ -63,16 +63,27 @@ void TApplication::Run() {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }
-            RethrowParkedException();
         } catch (...) {
-            HandleException(std::current_exception());
+            // Behind anything parked earlier in this dispatch: reported in order.
+            ParkException(std::current_exception());
         }
+        ShowParkedExceptions();
     }
+}
+
+void TApplication::ShowParkedExceptions() noexcept {
+    // A box's own loop may park more errors; each gets its box after this one.
+    while (std::exception_ptr error = TakeParkedException()) ShowOne(error);
 }
 
 void TApplication::Terminate() noexcept { PostQuitMessage(0); }
 
 void TApplication::HandleException(std::exception_ptr error) noexcept {
+    ShowOne(error);
+    ShowParkedExceptions();
+}
+
+void TApplication::ShowOne(std::exception_ptr error) noexcept {
     try {
         std::rethrow_exception(error);
     } catch (const Exception& exception) {

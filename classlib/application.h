@@ -41,7 +41,7 @@ public:
 
     // The default error report: the message as a sentence in an error box
     // captioned with the title. Anything that is not an Exception is shown as
-    // an empty one.
+    // an empty one. Errors parked meanwhile, or before, follow, each in its box.
     void HandleException(std::exception_ptr error) noexcept;
     void ShowException(const Exception& error) noexcept;
 
@@ -52,6 +52,8 @@ public:
 
 private:
     void Adopt(std::unique_ptr<TForm> form);
+    void ShowOne(std::exception_ptr error) noexcept;
+    void ShowParkedExceptions() noexcept;
 
     std::string title_;
     bool comInitialized_ = false;

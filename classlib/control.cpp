@@ -60,7 +60,11 @@ struct TWindowProcedure {
             return control->WindowProcedure(message, wParam, lParam);
         } catch (...) {
             ParkException(std::current_exception());
-            return message == WM_NCCREATE ? FALSE : 0;
+            // A failure while the window is being made stops its creation;
+            // Win32 then destroys the window, which unlinks it from the control.
+            if (message == WM_NCCREATE) return FALSE;
+            if (message == WM_CREATE) return -1;
+            return 0;
         }
     }
 };
@@ -90,14 +94,28 @@ void AttachControl(HWND window, TControl* control) noexcept {
 
 TControl::TControl(std::string_view name) : name_(name) {}
 
+TControl::~TControl() {
+    // A window that outlives its control (its creation failed halfway) must
+    // not lead to it any more; it goes too. A window already destroyed, or
+    // whose handle now belongs to another window, is no longer linked to this.
+    HWND window = static_cast<HWND>(window_);
+    if (window && ControlFromWindow(window) == this) {
+        AttachControl(window, nullptr);
+        DestroyWindow(window);
+    }
+}
+
 void TControl::CreateIn(TControl& parent, const TBounds& bounds, const TFont& font) {
     parent_ = &parent;
     font_ = &font;
     HWND window = static_cast<HWND>(CreateWindowHandle(parent.window_, bounds));
+    if (window) {
+        // Linked before anything can fail, so that the destructor finds it.
+        window_ = window;
+        AttachControl(window, this);
+    }
     RethrowParkedException();
     if (!window) throw Exception("Error creating window " + name_);
-    window_ = window;
-    AttachControl(window, this);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), FALSE);
     parent.children_.push_back(this);
     parent.ChildCreated(*this);

@@ -4,28 +4,113 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Closed on every way out.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    HANDLE get() const noexcept { return handle_; }
+    explicit operator bool() const noexcept { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : handle_(handle) {}
+    ~FindHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+    }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+    HANDLE get() const noexcept { return handle_; }
+    explicit operator bool() const noexcept { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+}  // namespace
+
 bool CreateFolder(const std::string& path) noexcept {
     return CreateDirectoryW(WideFromText(path).c_str(), nullptr) != 0;
 }
 
-bool HasReadOnlyAttribute(const std::string& path) noexcept {
-    const DWORD attributes = GetFileAttributesW(WideFromText(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+TFileStatus FileStatus(const std::string& path) noexcept {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(WideFromText(path).c_str(), GetFileExInfoStandard, &data)) return {};
+    return {.exists = true,
+            .folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+            .readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0,
+            .size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
 }
 
-ReplaceOutcome MoveReplacing(const std::string& from, const std::string& to) noexcept {
+TRenameError RenameFile(const std::string& from, const std::string& to) noexcept {
     // MOVEFILE_WRITE_THROUGH makes Windows flush the rename before returning
-    // (Wine ignores it).
-    if (MoveFileExW(WideFromText(from).c_str(), WideFromText(to).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return ReplaceOutcome::Replaced;
+    // (Wine ignores it). Without MOVEFILE_REPLACE_EXISTING nothing at `to` is lost.
+    if (MoveFileExW(WideFromText(from).c_str(), WideFromText(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return TRenameError::None;
     }
-    return GetLastError() == ERROR_SHARING_VIOLATION ? ReplaceOutcome::SharingViolation
-                                                     : ReplaceOutcome::Refused;
+    switch (GetLastError()) {
+        case ERROR_SHARING_VIOLATION:
+            return TRenameError::SharingViolation;
+        case ERROR_LOCK_VIOLATION:
+            return TRenameError::LockViolation;
+        case ERROR_ACCESS_DENIED:
+            return TRenameError::AccessDenied;
+        case ERROR_ALREADY_EXISTS:
+        case ERROR_FILE_EXISTS:
+            return TRenameError::TargetExists;
+        default:
+            return TRenameError::Other;
+    }
+}
+
+bool FileHolds(const std::string& path, const std::byte* data, std::size_t size) noexcept {
+    // Shared every way: an office program that has the file open must not
+    // be disturbed, nor make the comparison fail when it allows reading.
+    FileHandle file(CreateFileW(WideFromText(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return false;
+    constexpr DWORD kChunk = 64 * 1024;
+    std::vector<std::byte> buffer;
+    try {
+        buffer.resize(kChunk);
+    } catch (...) {
+        return false;
+    }
+    std::size_t compared = 0;
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(file.get(), buffer.data(), kChunk, &read, nullptr)) return false;
+        if (read == 0) return compared == size;
+        if (read > size - compared || std::memcmp(buffer.data(), data + compared, read) != 0) return false;
+        compared += read;
+    }
+}
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    FindHandle search(FindFirstFileW((WideFromText(folder) + L"\\*").c_str(), &found));
+    if (!search) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(TextFromWide(found.cFileName));
+    } while (FindNextFileW(search.get(), &found));
+    return names;
 }
 
 void DeleteFileQuietly(const std::string& path) noexcept { DeleteFileW(WideFromText(path).c_str()); }
-
-unsigned long CurrentProcessId() noexcept { return GetCurrentProcessId(); }
 
 void SleepMilliseconds(unsigned milliseconds) noexcept { Sleep(milliseconds); }

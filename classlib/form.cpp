@@ -6,6 +6,7 @@
 #include "image.h"
 #include "page_control.h"
 #include "parked_exception.h"
+#include "placement.h"
 #include "scaling.h"
 #include "tab_order.h"
 #include "tab_sheet.h"
@@ -27,6 +28,17 @@ int ScreenPixelsPerInch() {
 }
 
 bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
+
+// The work area (the screen less the task bar) of the monitor that `window`
+// lies on most, or nearest to.
+TBounds WorkAreaAround(const TBounds& window) {
+    const RECT rect{window.left, window.top, window.left + window.width, window.top + window.height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) return window;
+    const RECT& work = monitor.rcWork;
+    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
 
 }  // namespace
 
@@ -53,12 +65,20 @@ void TForm::Load(const TFormDefinition& definition) {
     textHeight_ = formFont.TextHeight();
     auto scale = [this](int length) { return ScaleLength(length, textHeight_, designTextHeight_); };
 
-    // The position on the screen is kept as designed; only the size scales.
+    // Every handler the definition names is found before any window exists,
+    // so that a wrong name leaves nothing half-built behind.
+    std::vector<TNotifyEvent> handlers;
+    for (const TControlDefinition& control : definition.controls) {
+        handlers.push_back(control.onClick.empty() ? TNotifyEvent() : FindMethod(control.onClick));
+    }
+
+    // The position on the screen is not scaled; only the size is.
     CreateWindowHandle(nullptr, {definition.left, definition.top, scale(definition.clientWidth),
                                  scale(definition.clientHeight)});
     SendMessageW(static_cast<HWND>(window_), WM_SETFONT, reinterpret_cast<WPARAM>(formFont.Handle()), FALSE);
 
-    for (const TControlDefinition& control : definition.controls) {
+    for (std::size_t index = 0; index < definition.controls.size(); ++index) {
+        const TControlDefinition& control = definition.controls[index];
         std::unique_ptr<TControl> made = MakeControl(control);
         TControl* parent = control.parent.empty() ? this : FindControl(control.parent);
         if (!parent) ThrowMissingComponent(control.parent);
@@ -69,9 +89,7 @@ void TForm::Load(const TFormDefinition& definition) {
         const TFont& font = control.font ? FontFor(*control.font) : *parent->Font();
         made->SetTabOrder(control.tabOrder);
         made->CreateIn(*parent, bounds, font);
-        if (auto* button = dynamic_cast<TButton*>(made.get()); button && !control.onClick.empty()) {
-            button->OnClick = FindMethod(control.onClick);
-        }
+        if (auto* button = dynamic_cast<TButton*>(made.get())) button->OnClick = std::move(handlers[index]);
         components_.push_back(std::move(made));
     }
     CollectTabStops(*this);
@@ -127,9 +145,13 @@ void* TForm::CreateWindowHandle(void*, const TBounds& bounds) {
     RegisterControlClass(className_, true);
     RECT frame{0, 0, bounds.width, bounds.height};
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-    CreateWindowExW(kFormExStyle, className_.c_str(), WideFromText(caption_).c_str(), kFormStyle, bounds.left,
-                    bounds.top, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                    GetModuleHandleW(nullptr), static_cast<TControl*>(this));
+    // The designed place, unless part of the window would lie off the screen
+    // there (a small desktop, a task bar at the side).
+    const TBounds designed{bounds.left, bounds.top, frame.right - frame.left, frame.bottom - frame.top};
+    const TBounds place = PlaceInWorkArea(designed, WorkAreaAround(designed));
+    CreateWindowExW(kFormExStyle, className_.c_str(), WideFromText(caption_).c_str(), kFormStyle, place.left,
+                    place.top, place.width, place.height, nullptr, nullptr, GetModuleHandleW(nullptr),
+                    static_cast<TControl*>(this));
     RethrowParkedException();
     if (!window_) throw Exception("Error creating window");
     return window_;

@@ -6,7 +6,10 @@
 
 namespace {
 constexpr wchar_t kClassName[] = L"TImage";
-}
+
+// The tab sheet's own background.
+void ShowPageInstead(HDC dc, const RECT& client) { FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE)); }
+}  // namespace
 
 TImage::TImage(std::string_view name, std::string_view pictureResource) : TControl(name) {
     // Resource bytes live as long as the process: the picture may keep pointing at them.
@@ -34,8 +37,17 @@ std::intptr_t TImage::WindowProcedure(unsigned message, std::uintptr_t wParam, s
             RECT client;
             GetClientRect(window, &client);
             try {
-                picture_->Draw(dc, 0, 0, client.right, client.bottom);
+                if (broken_) {
+                    ShowPageInstead(dc, client);
+                } else {
+                    picture_->Draw(dc, 0, 0, client.right, client.bottom);
+                }
             } catch (...) {
+                // A cover that cannot be decoded (or its bitmap made) is
+                // reported by this one paint; from now on the page shows
+                // through in its place, with no new attempt.
+                broken_ = true;
+                ShowPageInstead(dc, client);
                 EndPaint(window, &paint);
                 throw;
             }

@@ -21,4 +21,5 @@ protected:
 
 private:
     std::unique_ptr<TJPEGImage> picture_;
+    bool broken_ = false;  // the picture failed to draw once: it is not tried again
 };

@@ -4,8 +4,15 @@
 
 // No exception may unwind through Win32's own frames. A window procedure parks
 // what it caught here, and the frame that called into Win32 (the message loop,
-// window creation) takes it back and deals with it.
+// window creation) takes it back and deals with it. Every parked error is
+// kept, in the order they came.
+//
+// Parking also wakes the message loop, which may be waiting for a message
+// that is not coming: the error was raised by a message that Win32 handed
+// over inside the wait itself (one sent from another program), or inside a
+// modal loop of its own (a message box, moving the window) that ended.
 void ParkException(std::exception_ptr error) noexcept;
+// The oldest parked error, or none.
 std::exception_ptr TakeParkedException() noexcept;
-// Rethrows a parked exception, if there is one.
+// Rethrows the oldest parked error, if there is one; the others stay parked.
 void RethrowParkedException();

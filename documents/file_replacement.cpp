@@ -3,26 +3,32 @@
 #include "exceptions.h"
 #include "file_stream.h"
 #include "file_system.h"
+#include "kept_copy_name.h"
+#include "local_time.h"
+#include "patient_rename.h"
+#include "process.h"
+#include "temporary_name.h"
+
+#include <optional>
 
 namespace {
 
-// A sharing violation can be passing (a virus scanner glancing at the new
-// file); waiting a little is better than failing the user's click.
-constexpr int kReplaceAttempts = 10;
-constexpr unsigned kReplaceRetryMilliseconds = 50;
+// Far more copies than any reader makes in one minute.
+constexpr int kMostCopiesAMinute = 999;
 
-std::string TemporaryNameBeside(const std::string& path) {
-    static unsigned long counter = 0;
+std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('\\');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    return folder + "~tv" + std::to_string(CurrentProcessId()) + "-" + std::to_string(++counter) + ".tmp";
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Closes and deletes the temporary file on every way out unless it became
-// the real file.
+std::string NameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
+
+// Written under a name of its own beside the real file; closed and deleted on
+// every way out unless it became the real file.
 class TemporaryFile {
 public:
-    TemporaryFile(std::string path, TFileStream& stream) : path_(std::move(path)), stream_(stream) {}
+    explicit TemporaryFile(const std::string& path)
+        : path_(FolderOf(path) + TemporaryFileName(CurrentProcessId(), ++count_)), stream_(path_, path) {}
     ~TemporaryFile() {
         stream_.Close();
         if (!kept_) DeleteFileQuietly(path_);
@@ -30,45 +36,55 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
+    void Write(const std::byte* data, std::size_t size) {
+        if (size > 0) stream_.WriteBuffer(data, size);
+        stream_.Close();
+    }
     const std::string& Path() const noexcept { return path_; }
     void Keep() noexcept { kept_ = true; }
 
 private:
+    static inline unsigned long count_ = 0;
     std::string path_;
-    TFileStream& stream_;
+    TFileStream stream_;
     bool kept_ = false;
 };
 
-void ReplaceWith(const TemporaryFile& temporary, const std::string& path) {
-    for (int attempt = 1;; ++attempt) {
-        switch (MoveReplacing(temporary.Path(), path)) {
-            case ReplaceOutcome::Replaced:
-                return;
-            case ReplaceOutcome::SharingViolation:
-                if (attempt < kReplaceAttempts) {
-                    SleepMilliseconds(kReplaceRetryMilliseconds);
-                    continue;
-                }
-                throw EFCreateError(path);
-            case ReplaceOutcome::Refused:
+// Renames the reader's file at `path` to the first free copy name; the copy's
+// path, or EFCreateError when it cannot be renamed.
+std::string KeepReadersCopy(const std::string& path, const TRenameBudget& budget) {
+    const TLocalTime now = LocalTimeNow();
+    for (int number = 1; number <= kMostCopiesAMinute; ++number) {
+        const std::string copy = FolderOf(path) + KeptCopyName(NameOf(path), now, number);
+        if (FileStatus(copy).exists) continue;
+        switch (RenamePatiently(path, copy, budget)) {
+            case TRenameError::None:
+                return copy;
+            case TRenameError::TargetExists:
+                continue;  // taken between the look and the rename
+            default:
                 throw EFCreateError(path);
         }
     }
+    throw EFCreateError(path);
 }
 
 }  // namespace
 
 void WriteFileReplacing(const std::string& path, const std::byte* data, std::size_t size) {
-    // A rename may ignore the read-only attribute (Wine's does), so the
-    // protection the user set is checked here.
-    if (HasReadOnlyAttribute(path)) throw EFCreateError(path);
+    const TFileStatus present = FileStatus(path);
+    if (present.folder) throw EFCreateError(path);
+    if (present.exists && present.size == size && FileHolds(path, data, size)) return;
 
-    const std::string temporaryPath = TemporaryNameBeside(path);
-    // Created new and unshared, so the file is ours alone from here on.
-    TFileStream stream(temporaryPath, path);
-    TemporaryFile temporary(temporaryPath, stream);
-    if (size > 0) stream.WriteBuffer(data, size);
-    stream.Close();
-    ReplaceWith(temporary, path);
-    temporary.Keep();
+    TemporaryFile fresh(path);
+    fresh.Write(data, size);
+    const TRenameBudget budget;
+    std::optional<std::string> kept;
+    if (present.exists) kept = KeepReadersCopy(path, budget);
+    if (RenamePatiently(fresh.Path(), path, budget) != TRenameError::None) {
+        // The reader's file goes back under its own name, however long that takes.
+        if (kept) RenamePatiently(*kept, path, TRenameBudget());
+        throw EFCreateError(path);
+    }
+    fresh.Keep();
 }

@@ -2,24 +2,37 @@
 # Installs, on a Debian bookworm machine, everything the build and the tests use.
 # Idempotent: a second run only checks. Needs root (apt-get).
 set -eu
+. "$(dirname "$0")/apt-sources.sh"
 
+# wine32:i386 runs the 32-bit build (Debian's i386 multiarch); the i686
+# compilers build it.
 PACKAGES="cmake make dpkg-dev nasm acl
   mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  googletest wine64 fonts-wine xvfb xauth x11-utils locales libjpeg-turbo-progs
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+  googletest wine64 wine32:i386 fonts-wine xvfb xauth x11-utils locales libjpeg-turbo-progs
   libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1 libxext6
-  imagemagick python3 python3-pil python3-lxml
+  imagemagick python3 python3-pil python3-lxml python3-pefile
   libreoffice-calc libreoffice-writer fonts-liberation fonts-dejavu-core"
+# Readers that had no part in making the documents, for the documents' checks.
+PACKAGES="$PACKAGES gnumeric pandoc python3-docx python3-xlrd"
+# make dist packs with xorriso; its tests unpack with other tools (unzip, bsdtar).
+PACKAGES="$PACKAGES xorriso unzip libarchive-tools git"
+
+need_update=""
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+  need_update=1
+fi
 
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
 done
 
-# apt-get source needs a deb-src entry beside the machine's deb one.
-src_list=/etc/apt/sources.list.d/debian-src.sources
-need_update=""
-if [ ! -e "$src_list" ] && [ -e /etc/apt/sources.list.d/debian.sources ]; then
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$src_list"
+# apt-get source needs deb-src entries beside the machine's deb ones.
+added=$(add_source_entries /etc/apt)
+if [ -n "$added" ]; then
+  echo "Added Debian's source entries: $added"
   need_update=1
 fi
 

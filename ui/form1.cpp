@@ -24,6 +24,7 @@ TForm1::TForm1(TApplication& owner) : TForm(owner) {
     Button3 = FindComponent<TButton>("Button3");
     // The folder exists, where it can be made, before any button can be pressed.
     EnsureExportFolder();
+    RemoveStaleTemporaryFiles();
 }
 
 TNotifyEvent TForm1::FindMethod(std::string_view name) {

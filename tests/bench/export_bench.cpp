@@ -66,6 +66,20 @@ int Run() {
         }
     }
 
+    // A click on a document that is there already, unchanged: its size and
+    // bytes are compared and nothing is written (file part only, as above),
+    // beside reading the same file once.
+    std::vector<double> unchanged, reading;
+    for (int run = -1; run < kRuns; ++run) {
+        const double unchangedTime =
+            bench::Milliseconds([&] { WriteFileReplacing(ExportPath(kDocument), document.Memory(), document.Size()); });
+        const double readingTime = bench::Milliseconds([&] { copied = test::ReadFile(exported).has_value() && copied; });
+        if (run >= 0) {
+            unchanged.push_back(unchangedTime);
+            reading.push_back(readingTime);
+        }
+    }
+
     // A figure for bytes that did not arrive would mean nothing.
     const bool intact = copied && Holds(exported, bytes) && Holds(copy, bytes) && test::List(kFolder).size() == 3;
     test::Remove(kFolder);
@@ -80,6 +94,8 @@ int Run() {
     bench::PrintFigure("export, file part", bench::Median(timed[1].times), "ms", copyName, copyMedian);
     // Informative: under Wine the shell's answer alone costs a few milliseconds.
     bench::PrintFigure("export, file and shell request", bench::Median(timed[0].times), "ms", copyName, copyMedian);
+    bench::PrintFigure("export, unchanged document", bench::Median(unchanged), "ms", "reading the file once",
+                       bench::Median(reading));
     return 0;
 }
 

@@ -1,7 +1,7 @@
-// The main window on a screen of 120 pixels per inch (run in a prefix set to
-// that density): the layout grows by the text height of the scaled window
-// font over its designed 13 pixels, the position stays, the cover fills the
-// enlarged picture.
+// The main window on a screen of high density (run in a prefix set to 120 or
+// 144 pixels per inch, which TERVALEN_TEST_DENSITY names): the layout grows
+// by the text height of the scaled window font over its designed 13 pixels,
+// the position stays, the cover fills the enlarged picture.
 #include "document_catalogue.h"
 #include "input.h"
 #include "program.h"
@@ -11,8 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
+
+// The density the prefix was set to.
+int PrefixDensity() {
+    const char* density = std::getenv("TERVALEN_TEST_DENSITY");
+    return density ? std::atoi(density) : 0;
+}
 
 int ScreenDensity() {
     HDC screen = GetDC(nullptr);
@@ -38,7 +46,10 @@ int ScaledTextHeight() {
 }
 
 TEST(HighDensity, TheWindowItsControlsAndThePictureGrow) {
-    ASSERT_EQ(ScreenDensity(), 120) << "this test runs in a prefix set to 120 pixels per inch";
+    const int density = PrefixDensity();
+    ASSERT_GT(density, 96) << "this test runs in a prefix set to a high density, named by TERVALEN_TEST_DENSITY";
+    ASSERT_EQ(ScreenDensity(), density);
+    const std::string shotName = "main-window-" + std::to_string(density) + "dpi";
     const int textHeight = ScaledTextHeight();
     ASSERT_GT(textHeight, 13) << "the scaled font is taller";
     auto scaled = [&](int length) { return (length * textHeight * 2 + 13) / 26; };
@@ -48,7 +59,6 @@ TEST(HighDensity, TheWindowItsControlsAndThePictureGrow) {
     HWND window = tervalen.WaitForWindow(L"TForm1");
     ASSERT_TRUE(window);
     test::BringToFront(window);
-    Sleep(500);
     RECT outer;
     GetWindowRect(window, &outer);
     EXPECT_EQ(outer.left, 504) << "the position is not scaled";
@@ -80,20 +90,29 @@ TEST(HighDensity, TheWindowItsControlsAndThePictureGrow) {
     // The cover reaches every corner of the enlarged control and stops at its
     // edges: inside, no pixel of the page's background; just outside, only that.
     const RECT around{picture.left - 1, picture.top - 1, picture.right + 1, picture.bottom + 1};
-    const auto shot = test::CaptureScreen(around, "main-window-120dpi-picture");
+    // The picture is decoded on its first paint: look until it shows, up to 20 s.
+    std::optional<test::Screenshot> shot;
+    auto covered = [&] {
+        shot = test::CaptureScreen(around, shotName + "-picture");
+        if (!shot) return false;
+        const COLORREF background = shot->At(0, 0);
+        const int right = shot->width - 2;
+        const int bottom = shot->height - 2;
+        for (const POINT inside : {POINT{1, 1}, POINT{right, 1}, POINT{1, bottom}, POINT{right, bottom},
+                                   POINT{right / 2, bottom / 2}}) {
+            if (shot->At(inside.x, inside.y) == background) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(test::WaitUntil(covered, 20000)) << "the cover does not reach every corner of its control";
     ASSERT_TRUE(shot);
     const COLORREF background = shot->At(0, 0);
-    const int right = shot->width - 2;
-    const int bottom = shot->height - 2;
-    for (const POINT inside : {POINT{1, 1}, POINT{right, 1}, POINT{1, bottom}, POINT{right, bottom},
-                               POINT{right / 2, bottom / 2}}) {
-        EXPECT_NE(shot->At(inside.x, inside.y), background) << inside.x << "," << inside.y;
-    }
     EXPECT_EQ(shot->At(shot->width - 1, shot->height - 1), background);
     EXPECT_EQ(shot->At(0, shot->height - 1), background);
+    // Kept for the eye: the whole window at this density.
     RECT frame;
     GetWindowRect(window, &frame);
-    EXPECT_TRUE(test::CaptureScreen(frame, "main-window-120dpi"));
+    test::CaptureScreen(frame, shotName);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(tervalen.WaitForExit(), 0u);

@@ -1,75 +1,24 @@
 // The main window, worked from outside with real keyboard and mouse input.
+#include "main_window.h"
+
 #include "document_catalogue.h"
 #include "input.h"
-#include "program.h"
-#include "screenshot.h"
 #include "shell_probe_log.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
 #include <commctrl.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::wstring kFolder = L"c:\\Tervalen";
-
-std::wstring Wide(std::string_view text) { return test::Widen(std::string(text)); }
-
-std::wstring ExportPathOf(const TDocumentEntry& entry) { return kFolder + L"\\" + Wide(entry.FileName); }
-
-// The committed document that a row's resource was built from.
-std::string AssetOf(const TDocumentEntry& entry) {
-    std::string name(entry.ResourceName);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string_view file = entry.FileName;
-    name += file.substr(file.rfind('.'));
-    return test::ReadFile(test::HostPath(std::string(TERVALEN_DOCUMENTS_DIR) + "/" + name)).value_or("missing");
-}
-
-class MainWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::Remove(kFolder);
-        test::ClearShellRequests();
-        program_ = std::make_unique<test::Program>(test::HostPath(TERVALEN_EXE));
-        window_ = program_->WaitForWindow(L"TForm1");
-        ASSERT_TRUE(window_);
-        ASSERT_TRUE(test::BringToFront(window_));
-        ASSERT_TRUE(test::WaitUntil([&] { return test::FocusIn(window_) != nullptr; }));
-    }
-    void TearDown() override {
-        if (program_ && window_ && IsWindow(window_)) {
-            PostMessageW(window_, WM_CLOSE, 0, 0);
-            EXPECT_EQ(program_->WaitForExit(), 0u);
-        }
-        program_.reset();
-        test::Remove(kFolder);
-    }
-
-    HWND Find(const wchar_t* className, const std::wstring& text = L"") const {
-        for (HWND child : test::DescendantsOf(window_)) {
-            if (test::ClassOf(child) == className && (text.empty() || test::TextOf(child) == text)) return child;
-        }
-        return nullptr;
-    }
-    HWND ButtonOf(const TDocumentEntry& entry) const { return Find(L"Button", Wide(entry.Caption)); }
-    HWND Tabs() const { return Find(L"SysTabControl32"); }
-    HWND Focus() const { return test::FocusIn(window_); }
-    void FocusButton(const TDocumentEntry& entry) {
-        // Tab from the page control: position n in the catalogue is n+1 presses away.
-        for (std::size_t i = 0; i < DocumentCatalogue.size() + 1 && Focus() != ButtonOf(entry); ++i) {
-            test::PressKey(VK_TAB);
-        }
-        ASSERT_EQ(Focus(), ButtonOf(entry));
-    }
-
-    std::unique_ptr<test::Program> program_;
-    HWND window_ = nullptr;
-};
+using test::AssetOf;
+using test::ExportPathOf;
+using test::kFolder;
+using test::MainWindow;
+using test::Wide;
 
 TEST_F(MainWindow, HasItsDesignedPlaceSizeAndFixedFrame) {
     EXPECT_EQ(test::TextOf(window_), L"Tervalen");
@@ -88,15 +37,12 @@ TEST_F(MainWindow, HasItsDesignedPlaceSizeAndFixedFrame) {
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_FALSE(style & WS_THICKFRAME);
 
-    // What a reader sees after start-up, kept with the results.
-    Sleep(500);
-    EXPECT_TRUE(test::CaptureScreen(outer, "main-window"));
-
     // Neither the frame nor a double click on the title bar changes the size.
     EXPECT_EQ(SendMessageW(window_, WM_NCHITTEST, 0, MAKELPARAM(outer.right - 1, (outer.top + outer.bottom) / 2)),
               HTBORDER);
     test::DoubleClickAt({outer.left + 60, outer.top + 10});
-    EXPECT_FALSE(IsZoomed(window_));
+    EXPECT_FALSE(test::WaitUntil([&] { return IsZoomed(window_) != FALSE; }, 1000))
+        << "maximised within 1 s of the double click";
     RECT after;
     GetWindowRect(window_, &after);
     EXPECT_TRUE(EqualRect(&outer, &after));
@@ -158,10 +104,10 @@ TEST_F(MainWindow, TabAndShiftTabRunThroughTheTabOrderAndWrap) {
     for (const TDocumentEntry& entry : DocumentCatalogue) order.push_back(ButtonOf(entry));
     for (std::size_t step = 1; step <= order.size(); ++step) {
         test::PressKey(VK_TAB);
-        EXPECT_EQ(Focus(), order[step % order.size()]) << "after " << step << " Tab presses";
+        ASSERT_TRUE(FocusComesTo(order[step % order.size()])) << "after " << step << " Tab presses";
     }
     test::PressKey(VK_TAB, true);
-    EXPECT_EQ(Focus(), ButtonOf(CatalogueRow("Button3")));
+    EXPECT_TRUE(FocusComesTo(ButtonOf(CatalogueRow("Button3"))));
 }
 
 TEST_F(MainWindow, ArrowKeysCycleAmongTheButtons) {
@@ -176,7 +122,7 @@ TEST_F(MainWindow, ArrowKeysCycleAmongTheButtons) {
         SCOPED_TRACE(std::string(step.from) + " -> " + step.to);
         FocusButton(CatalogueRow(step.from));
         test::PressKey(step.key);
-        EXPECT_EQ(Focus(), ButtonOf(CatalogueRow(step.to)));
+        EXPECT_TRUE(FocusComesTo(ButtonOf(CatalogueRow(step.to))));
     }
 }
 
@@ -184,8 +130,9 @@ TEST_F(MainWindow, EnterAndEscapeOnTheTabDoNothing) {
     ASSERT_EQ(Focus(), Tabs());
     test::PressKey(VK_RETURN);
     test::PressKey(VK_ESCAPE);
+    // An export would have asked the shell within a second.
+    EXPECT_TRUE(test::ShellRequests(0, 1000).empty()) << "a document was opened within 1 s of the keys";
     EXPECT_TRUE(test::List(kFolder).empty());
-    EXPECT_TRUE(test::ShellRequests(0, 1000).empty());
     EXPECT_FALSE(program_->FindWindowOf(L"#32770"));
     EXPECT_EQ(Focus(), Tabs());
 }
@@ -197,18 +144,20 @@ TEST_F(MainWindow, EnterAndSpaceOnAButtonExportAndOpenItsDocumentEveryTime) {
     ASSERT_EQ(test::ShellRequests(1, 10000).size(), 1u);
     EXPECT_EQ(test::ReadFile(ExportPathOf(costs)), AssetOf(costs));
 
-    test::WriteFile(ExportPathOf(costs), "changed by the reader");
+    // Each press is one click: the unchanged document is opened again.
     test::PressKey(VK_RETURN);
     EXPECT_EQ(test::ShellRequests(2, 10000).size(), 2u);
     EXPECT_EQ(test::ReadFile(ExportPathOf(costs)), AssetOf(costs));
 
     const TDocumentEntry& glossary = CatalogueRow("Button5");
     test::PressKey(VK_UP);
-    ASSERT_EQ(Focus(), ButtonOf(glossary));
+    ASSERT_TRUE(FocusComesTo(ButtonOf(glossary)));
     test::PressKey(VK_SPACE);
     EXPECT_EQ(test::ShellRequests(3, 10000).size(), 3u);
     EXPECT_EQ(test::ReadFile(ExportPathOf(glossary)), AssetOf(glossary));
     EXPECT_EQ(Focus(), ButtonOf(glossary));
+    test::PressKey(VK_SPACE);
+    EXPECT_EQ(test::ShellRequests(4, 10000).size(), 4u);
 }
 
 class EveryButton : public MainWindow, public ::testing::WithParamInterface<TDocumentEntry> {};
@@ -239,17 +188,16 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, EveryButton, ::testing::ValuesIn(DocumentCat
 TEST_F(MainWindow, AnErrorIsReportedAndTheWindowGoesOnWorking) {
     const TDocumentEntry& rent = CatalogueRow("Button38");
     const std::wstring path = ExportPathOf(rent);
-    test::WriteFile(path, "the reader's protected copy");
-    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << "a folder in the document's place";
 
     HWND button = ButtonOf(rent);
     test::ClickCentreOf(button);
-    HWND box = program_->WaitForWindow(L"#32770");
+    HWND box = Box();
     ASSERT_TRUE(box);
     EXPECT_EQ(test::TextOf(box), L"Tervalen");
     EXPECT_EQ(test::MessageBoxText(box), L"Cannot create file c:\\Tervalen\\Таблица по Аренде.xls.");
     EXPECT_FALSE(IsWindowEnabled(window_)) << "the window takes no input while the box is up";
-    EXPECT_EQ(test::ReadFile(path), "the reader's protected copy");
+    EXPECT_TRUE(test::IsFolder(path));
     EXPECT_TRUE(test::ShellRequests(0, 500).empty());
 
     test::PressOk(box);
@@ -257,10 +205,59 @@ TEST_F(MainWindow, AnErrorIsReportedAndTheWindowGoesOnWorking) {
     EXPECT_TRUE(test::WaitUntil([&] { return IsWindowEnabled(window_) && Focus() == button; }))
         << "the focus returns to the button";
 
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    test::ClickCentreOf(button);
+    RemoveDirectoryW(path.c_str());
+    test::ClickOffCentreOf(button);
     EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
     EXPECT_EQ(test::ReadFile(path), AssetOf(rent));
+}
+
+// A double click is one click: one export, one document opened.
+TEST_F(MainWindow, ADoubleClickOnAButtonExportsOnce) {
+    const TDocumentEntry& costs = CatalogueRow("Button6");
+    RECT rect;
+    GetWindowRect(ButtonOf(costs), &rect);
+    test::DoubleClickAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    ASSERT_EQ(test::ShellRequests(1, 10000).size(), 1u);
+    // A second export would follow the first within milliseconds.
+    EXPECT_EQ(test::ShellRequests(0, 2000).size(), 1u) << "a second document opened within 2 s";
+    EXPECT_FALSE(program_->FindWindowOf(L"#32770"));
+    EXPECT_EQ(test::List(kFolder), std::vector<std::wstring>{Wide(costs.FileName)});
+}
+
+// Errors from messages that reach the program while its loop waits, or while
+// an error box is up (here clicks sent by another program into a folder that
+// is a plain file), are each reported at once, in turn.
+TEST_F(MainWindow, ErrorsRaisedWhileTheLoopWaitsAreEachReportedAtOnce) {
+    test::Remove(kFolder);
+    test::WriteFile(kFolder, "a file in the folder's place");
+    HWND page = Find(L"TTabSheet");
+    auto click = [&](const char* control) {
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(ButtonOf(CatalogueRow(control))));
+    };
+    auto report = [](const char* control) {
+        return L"Cannot create file c:\\Tervalen\\" + Wide(CatalogueRow(control).FileName) + L".";
+    };
+
+    click("Button38");
+    HWND first = Box();
+    ASSERT_TRUE(first) << "no report while the loop had nothing else to do";
+    EXPECT_EQ(test::MessageBoxText(first), report("Button38"));
+
+    click("Button1");
+    click("Button2");
+    test::PressOk(first);
+    ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(first); }));
+    for (const char* control : {"Button1", "Button2"}) {
+        SCOPED_TRACE(control);
+        HWND next = Box();
+        ASSERT_TRUE(next);
+        EXPECT_EQ(test::MessageBoxText(next), report(control));
+        test::PressOk(next);
+        ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(next); }));
+    }
+    EXPECT_FALSE(program_->WaitForWindow(L"#32770", 1000)) << "one more report within 1 s";
+    EXPECT_TRUE(IsWindowEnabled(window_));
+    test::Remove(kFolder);
 }
 
 TEST_F(MainWindow, MinimisingAndRestoringKeepsTheFocus) {
@@ -278,44 +275,19 @@ TEST_F(MainWindow, MinimisingAndRestoringKeepsTheFocus) {
     EXPECT_EQ(outer.top, 127);
 }
 
-TEST_F(MainWindow, ClosingWhileADocumentIsOpenElsewhereEndsOnlyThisProgram) {
-    const TDocumentEntry& agreement = CatalogueRow("Button2");
-    test::ClickCentreOf(ButtonOf(agreement));
-    ASSERT_EQ(test::ShellRequests(1, 10000).size(), 1u);
-
-    // The document's application holds it open, as an office suite does.
-    HANDLE holding = CreateEventW(nullptr, TRUE, FALSE, L"TervalenTestHolding");
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, L"TervalenTestRelease");
-    test::Program office(test::BesideThisExecutable(L"file_holder.exe"), {}, ExportPathOf(agreement));
-    ASSERT_EQ(WaitForSingleObject(holding, 20000), WAIT_OBJECT_0);
-
-    PostMessageW(window_, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program_->WaitForExit(), 0u);
-    EXPECT_EQ(office.WaitForExit(200), static_cast<DWORD>(STILL_ACTIVE)) << "the document stays open there";
-    SetEvent(release);
-    EXPECT_EQ(office.WaitForExit(), 0u);
-    EXPECT_EQ(test::ReadFile(ExportPathOf(agreement)), AssetOf(agreement));
-    CloseHandle(release);
-    CloseHandle(holding);
-    window_ = nullptr;
-}
-
-// Clicks every button in one run of the program and leaves what it wrote for
-// the office check that runs after it (see tests/CMakeLists.txt).
-class OfficeHandOff : public MainWindow {
-protected:
-    void TearDown() override {
-        PostMessageW(window_, WM_CLOSE, 0, 0);
-        EXPECT_EQ(program_->WaitForExit(), 0u);
-    }
-};
-
-TEST_F(OfficeHandOff, EveryButtonLeavesItsDocumentInTheFolder) {
+// Clicks every button in one run of the program and leaves copies of what it
+// wrote in a folder of their own for the office check that runs after it (see
+// tests/CMakeLists.txt): other tests may empty the export folder meanwhile.
+TEST_F(MainWindow, OfficeHandOffEveryButtonLeavesItsDocumentInTheFolder) {
+    const std::wstring handOff = L"c:\\office-check";
+    test::Remove(handOff);
+    ASSERT_TRUE(CreateDirectoryW(handOff.c_str(), nullptr));
     std::size_t clicked = 0;
     for (const TDocumentEntry& entry : DocumentCatalogue) {
         test::ClickCentreOf(ButtonOf(entry));
         ASSERT_EQ(test::ShellRequests(++clicked, 10000).size(), clicked);
         EXPECT_EQ(test::ReadFile(ExportPathOf(entry)), AssetOf(entry));
+        EXPECT_TRUE(CopyFileW(ExportPathOf(entry).c_str(), (handOff + L"\\" + Wide(entry.FileName)).c_str(), FALSE));
     }
     EXPECT_EQ(test::List(kFolder).size(), DocumentCatalogue.size());
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 const std::wstring kFolder = L"c:\\Tervalen";
@@ -56,9 +60,34 @@ TEST_F(Startup, WhenTheFolderCannotBeMadeTheWindowStillShowsAndNothingIsSaid) {
     test::Program tervalen(program_);
     HWND window = tervalen.WaitForWindow(L"TForm1");
     ASSERT_TRUE(window);
-    Sleep(500);
-    EXPECT_FALSE(tervalen.FindWindowOf(L"#32770"));
+    EXPECT_FALSE(tervalen.WaitForWindow(L"#32770", 2000)) << "a report within 2 s of the window showing";
     EXPECT_EQ(test::ReadFile(kFolder), "a file in the folder's place");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(tervalen.WaitForExit(), 0u);
+}
+
+// Temporary files that runs which ended left in the folder are gone by the
+// time the window shows; those of a running copy, and all else, stay.
+TEST_F(Startup, RemovesOnlyTheTemporaryFilesOfEndedRuns) {
+    CreateDirectoryW(kFolder.c_str(), nullptr);
+    // Its id is not given to another process while this handle is open.
+    test::Program ended(L"C:\\windows\\system32\\cmd.exe", {}, {L"/c", L"exit"});
+    ASSERT_NE(ended.WaitForExit(), static_cast<DWORD>(STILL_ACTIVE));
+    const std::wstring endedId = std::to_wstring(ended.Id());
+    const std::wstring runningId = std::to_wstring(GetCurrentProcessId());
+    const std::vector<std::wstring> kept{L"~tv" + runningId + L"-1.tmp", L"~tv" + endedId + L"-1.tmp.xls",
+                                         L"Таблица по Аренде.xls", L"notes.tmp"};
+    for (const std::wstring& name : kept) test::WriteFile(kFolder + L"\\" + name, "kept");
+    for (const wchar_t* count : {L"-1", L"-2"}) test::WriteFile(kFolder + L"\\~tv" + endedId + count + L".tmp", "left");
+
+    test::Program tervalen(program_);
+    HWND window = tervalen.WaitForWindow(L"TForm1");
+    ASSERT_TRUE(window);
+    std::vector<std::wstring> names = test::List(kFolder);
+    std::sort(names.begin(), names.end());
+    std::vector<std::wstring> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(tervalen.WaitForExit(), 0u);
 }

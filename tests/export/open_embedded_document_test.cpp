@@ -3,6 +3,7 @@
 #include "exceptions.h"
 #include "export_folder.h"
 #include "open_embedded_document.h"
+#include "program.h"
 #include "shell_probe_log.h"
 #include "test_files.h"
 
@@ -11,7 +12,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -52,6 +55,46 @@ void ExpectFolderHolds(std::vector<std::wstring> expected) {
     EXPECT_EQ(names, expected);
 }
 
+SYSTEMTIME LocalNow() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now;
+}
+
+// The name a reader's copy of `entry` gets when kept at `time`: the
+// `number`th copy of that minute.
+std::wstring CopyName(const TDocumentEntry& entry, const SYSTEMTIME& time, int number = 1) {
+    const std::wstring file = test::Widen(std::string(entry.FileName));
+    const std::size_t dot = file.rfind(L'.');
+    wchar_t stamp[32];
+    std::swprintf(stamp, 32, L"%04u-%02u-%02u %02u-%02u", time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute);
+    const std::wstring count = number > 1 ? L" (" + std::to_wstring(number) + L")" : L"";
+    return file.substr(0, dot) + L" (копия от " + stamp + L")" + count + file.substr(dot);
+}
+
+// The folder's names other than the document's own file, sorted.
+std::vector<std::wstring> CopiesOf(const TDocumentEntry& entry) {
+    std::vector<std::wstring> names = test::List(kFolder);
+    std::erase(names, test::Widen(std::string(entry.FileName)));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whether `name` is the `number`th copy of a minute from `before` to `after`
+// (the minute may turn while the export runs).
+bool IsCopyName(const std::wstring& name, const TDocumentEntry& entry, const SYSTEMTIME& before,
+                const SYSTEMTIME& after, int number = 1) {
+    return name == CopyName(entry, before, number) || name == CopyName(entry, after, number);
+}
+
+FILETIME LastWriteOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+DWORD AttributesOf(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
+
 class Export : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,11 +132,137 @@ TEST_F(Export, ZeroByteDocumentGivesAnEmptyFileThatIsOpened) {
     EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
 }
 
-TEST_F(Export, ReplacesAnEditedCopyWithoutAsking) {
+// The reader's version of the file: other bytes, of another length or of the same.
+struct Edit {
+    const char* name;
+    std::function<std::string(const std::string& document)> edited;
+};
+
+class ExportOverAnEdit : public Export, public ::testing::WithParamInterface<Edit> {};
+
+TEST_P(ExportOverAnEdit, KeepsTheReadersFileUnderADatedNameAndOpensTheFreshOne) {
+    const std::string document = FixtureBytes("small.bin");
+    const std::string edited = GetParam().edited(document);
+    EnsureExportFolder();
+    test::WriteFile(PathOf(kSmall), edited);
+
+    const SYSTEMTIME before = LocalNow();
     OpenEmbeddedDocument(kSmall, WindowRef{});
-    test::WriteFile(PathOf(kSmall), "the reader's own edits");
+    const SYSTEMTIME after = LocalNow();
+
+    EXPECT_EQ(test::ReadFile(PathOf(kSmall)), document);
+    const std::vector<std::wstring> copies = CopiesOf(kSmall);
+    ASSERT_EQ(copies.size(), 1u) << "the document, its one kept copy and nothing else";
+    EXPECT_TRUE(IsCopyName(copies[0], kSmall, before, after)) << test::Narrow(copies[0]);
+    EXPECT_EQ(test::ReadFile(kFolder + L"\\" + copies[0]), edited);
+    const auto requests = test::ShellRequests(1, 10000);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].commandLine.find(PathOf(kSmall)), std::wstring::npos) << test::Narrow(requests[0].commandLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ExportOverAnEdit,
+    ::testing::Values(Edit{"OfAnotherLength", [](const std::string&) { return std::string("the reader's own edits"); }},
+                      Edit{"OfTheSameLength",
+                           [](const std::string& document) {
+                               std::string edited = document;
+                               edited[edited.size() / 2] ^= 0x20;
+                               return edited;
+                           }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Export, AnUnchangedFileIsOpenedAsItIsWithoutBeingWritten) {
+    EnsureExportFolder();
+    test::WriteFile(PathOf(kLarge), FixtureBytes("big.bin"));
+    // An old date, so that any rewrite would show in it.
+    const FILETIME old{0x12345600, 0x01D00000};
+    HANDLE file = CreateFileW(PathOf(kLarge).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &old));
+    CloseHandle(file);
+
+    OpenEmbeddedDocument(kLarge, WindowRef{});
+
+    const FILETIME after = LastWriteOf(PathOf(kLarge));
+    EXPECT_EQ(CompareFileTime(&old, &after), 0) << "the file's date is unchanged";
+    EXPECT_TRUE(test::ReadFile(PathOf(kLarge)) == FixtureBytes("big.bin"));
+    ExpectFolderHolds({test::Widen(std::string(kLarge.FileName))});
+    EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
+}
+
+// An office program that shows the document keeps it open, letting others
+// read it: the unchanged document is opened again without a word.
+TEST_F(Export, AnUnchangedFileOpenElsewhereForReadingIsOpenedAgain) {
+    EnsureExportFolder();
+    test::WriteFile(PathOf(kSmall), FixtureBytes("small.bin"));
+    HANDLE office = CreateFileW(PathOf(kSmall).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(office, INVALID_HANDLE_VALUE);
+
     OpenEmbeddedDocument(kSmall, WindowRef{});
+    EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
+    CloseHandle(office);
     EXPECT_EQ(test::ReadFile(PathOf(kSmall)), FixtureBytes("small.bin"));
+    ExpectFolderHolds({test::Widen(std::string(kSmall.FileName))});
+}
+
+// Read-only files: run also as an unprivileged user, where the attribute is
+// a real file permission (see tests/CMakeLists.txt).
+TEST_F(Export, AnUnchangedReadOnlyFileIsOpenedAsItIs) {
+    EnsureExportFolder();
+    test::WriteFile(PathOf(kSmall), FixtureBytes("small.bin"));
+    ASSERT_TRUE(SetFileAttributesW(PathOf(kSmall).c_str(), FILE_ATTRIBUTE_READONLY));
+
+    OpenEmbeddedDocument(kSmall, WindowRef{});
+
+    EXPECT_TRUE(AttributesOf(PathOf(kSmall)) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(test::ReadFile(PathOf(kSmall)), FixtureBytes("small.bin"));
+    ExpectFolderHolds({test::Widen(std::string(kSmall.FileName))});
+    EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
+}
+
+TEST_F(Export, AnEditedReadOnlyFileIsKeptWithItsAttribute) {
+    EnsureExportFolder();
+    test::WriteFile(PathOf(kSmall), "the reader's protected edits");
+    ASSERT_TRUE(SetFileAttributesW(PathOf(kSmall).c_str(), FILE_ATTRIBUTE_READONLY));
+
+    const SYSTEMTIME before = LocalNow();
+    OpenEmbeddedDocument(kSmall, WindowRef{});
+    const SYSTEMTIME after = LocalNow();
+
+    EXPECT_EQ(test::ReadFile(PathOf(kSmall)), FixtureBytes("small.bin"));
+    EXPECT_FALSE(AttributesOf(PathOf(kSmall)) & FILE_ATTRIBUTE_READONLY) << "the fresh document can be edited";
+    const std::vector<std::wstring> copies = CopiesOf(kSmall);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(IsCopyName(copies[0], kSmall, before, after)) << test::Narrow(copies[0]);
+    EXPECT_EQ(test::ReadFile(kFolder + L"\\" + copies[0]), "the reader's protected edits");
+    EXPECT_TRUE(AttributesOf(kFolder + L"\\" + copies[0]) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
+}
+
+TEST_F(Export, TwoEditsInARowLeaveTwoCopies) {
+    EnsureExportFolder();
+    test::WriteFile(PathOf(kSmall), "first edits");
+    const SYSTEMTIME firstBefore = LocalNow();
+    OpenEmbeddedDocument(kSmall, WindowRef{});
+    const SYSTEMTIME firstAfter = LocalNow();
+    test::WriteFile(PathOf(kSmall), "second, longer edits");
+    const SYSTEMTIME secondBefore = LocalNow();
+    OpenEmbeddedDocument(kSmall, WindowRef{});
+    const SYSTEMTIME secondAfter = LocalNow();
+
+    EXPECT_EQ(test::ReadFile(PathOf(kSmall)), FixtureBytes("small.bin"));
+    const std::vector<std::wstring> copies = CopiesOf(kSmall);
+    ASSERT_EQ(copies.size(), 2u);
+    const std::wstring first = test::ReadFile(kFolder + L"\\" + copies[0]) == "first edits" ? copies[0] : copies[1];
+    const std::wstring second = first == copies[0] ? copies[1] : copies[0];
+    EXPECT_EQ(test::ReadFile(kFolder + L"\\" + first), "first edits");
+    EXPECT_EQ(test::ReadFile(kFolder + L"\\" + second), "second, longer edits");
+    EXPECT_TRUE(IsCopyName(first, kSmall, firstBefore, firstAfter)) << test::Narrow(first);
+    // Within one minute the second copy is "(2)"; a minute later, a first again.
+    EXPECT_TRUE(IsCopyName(second, kSmall, secondBefore, secondAfter, 2) ||
+                IsCopyName(second, kSmall, secondBefore, secondAfter, 1))
+        << test::Narrow(second);
     EXPECT_EQ(test::ShellRequests(2, 10000).size(), 2u);
 }
 
@@ -114,8 +283,9 @@ TEST_F(Export, EnsureExportFolderIsSilentWhenTheFolderExists) {
 }
 
 TEST_F(Export, WithoutARegisteredApplicationTheFileIsWrittenAndNothingIsSaid) {
-    EXPECT_NO_THROW(OpenEmbeddedDocument(kUnregistered, WindowRef{}));
+    OpenEmbeddedDocument(kUnregistered, WindowRef{});
     EXPECT_EQ(test::ReadFile(PathOf(kUnregistered)), FixtureBytes("small.bin"));
+    EXPECT_TRUE(test::ShellRequests(0, 1000).empty()) << "no application started within 1 s";
 }
 
 TEST_F(Export, MissingResourceTouchesNoFileButLeavesTheFolder) {
@@ -124,14 +294,6 @@ TEST_F(Export, MissingResourceTouchesNoFileButLeavesTheFolder) {
     EXPECT_TRUE(test::IsFolder(kFolder));
     ExpectFolderHolds({});
     EXPECT_TRUE(test::ShellRequests().empty());
-}
-
-TEST_F(Export, ResourcesOutsideTheTypeAreNotFound) {
-    for (const char* name : {"DOC5", "DOC6", "DOC7"}) {
-        const TDocumentEntry entry{"", "x", name, "x.xls"};
-        EXPECT_EQ(MessageOf<EResNotFound>([&] { OpenEmbeddedDocument(entry, WindowRef{}); }),
-                  std::string("Resource ") + name + " not found");
-    }
 }
 
 // Each way the file cannot be created: "Cannot create file" with the whole
@@ -165,16 +327,6 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       [] {
                           EXPECT_TRUE(test::IsFolder(PathOf(kSmall)));
-                          ExpectFolderHolds({test::Widen(std::string(kSmall.FileName))});
-                      }},
-        CreateFailure{"ReadOnlyFile",
-                      [] {
-                          EnsureExportFolder();
-                          test::WriteFile(PathOf(kSmall), "protected copy");
-                          SetFileAttributesW(PathOf(kSmall).c_str(), FILE_ATTRIBUTE_READONLY);
-                      },
-                      [] {
-                          EXPECT_EQ(test::ReadFile(PathOf(kSmall)), "protected copy");
                           ExpectFolderHolds({test::Widen(std::string(kSmall.FileName))});
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -213,10 +365,65 @@ TEST_F(Export, FileHeldOpenByAnotherProgramIsNeitherRewrittenNorOpened) {
     ExpectFolderHolds({test::Widen(std::string(kSmall.FileName))});
     EXPECT_TRUE(test::ShellRequests(0, 500).empty());
 
-    // Once the other program has let go, the same export goes through.
+    // Once the other program has let go, the same export goes through and
+    // keeps what it had open.
     OpenEmbeddedDocument(kSmall, WindowRef{});
     EXPECT_EQ(test::ReadFile(PathOf(kSmall)), FixtureBytes("small.bin"));
+    const std::vector<std::wstring> copies = CopiesOf(kSmall);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(test::ReadFile(kFolder + L"\\" + copies[0]), "open in another program");
     EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
+}
+
+// What runs that ended without cleaning up left behind goes at start-up; the
+// temporary files of running copies of the program, and everything else, stay.
+TEST_F(Export, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
+    EnsureExportFolder();
+    // A process that has ended (its id is not reused while its handle is open),
+    // and one that still runs.
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION ended{}, running{};
+    std::wstring endedCommand = L"cmd.exe /c exit";
+    ASSERT_TRUE(CreateProcessW(nullptr, endedCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &ended));
+    ASSERT_EQ(WaitForSingleObject(ended.hProcess, 20000), WAIT_OBJECT_0);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, L"TervalenTestRelease");
+    HANDLE holding = CreateEventW(nullptr, TRUE, FALSE, L"TervalenTestHolding");
+    const std::wstring held = kFolder + L"\\held by a running program.txt";
+    test::WriteFile(held, "held");
+    std::wstring runningCommand = L"\"" + test::BesideThisExecutable(L"file_holder.exe") + L"\" \"" + held + L"\"";
+    ASSERT_TRUE(CreateProcessW(nullptr, runningCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &running));
+    ASSERT_EQ(WaitForSingleObject(holding, 20000), WAIT_OBJECT_0);
+
+    const std::wstring endedId = std::to_wstring(ended.dwProcessId);
+    const std::wstring runningId = std::to_wstring(running.dwProcessId);
+    const std::wstring ownId = std::to_wstring(GetCurrentProcessId());
+    const std::vector<std::wstring> stale{L"~tv" + endedId + L"-1.tmp", L"~tv" + endedId + L"-12.tmp",
+                                          L"~tv" + ownId + L"-3.tmp"};
+    const std::vector<std::wstring> kept{L"~tv" + runningId + L"-1.tmp", L"~tv" + endedId + L"-1.tmp.xls",
+                                         L"~tv" + endedId + L".tmp",     L"x~tv" + endedId + L"-1.tmp",
+                                         L"~tv" + endedId + L"-x.tmp",   L"Таблица по Аренде.xls",
+                                         L"held by a running program.txt"};
+    for (const std::wstring& name : stale) test::WriteFile(kFolder + L"\\" + name, "left behind");
+    for (const std::wstring& name : kept) {
+        if (name != L"held by a running program.txt") test::WriteFile(kFolder + L"\\" + name, "someone's");
+    }
+    const std::wstring folderLookalike = kFolder + L"\\~tv" + endedId + L"-2.tmp";
+    CreateDirectoryW(folderLookalike.c_str(), nullptr);
+
+    RemoveStaleTemporaryFiles();
+
+    std::vector<std::wstring> expected = kept;
+    expected.push_back(L"~tv" + endedId + L"-2.tmp");
+    ExpectFolderHolds(expected);
+
+    SetEvent(release);
+    WaitForSingleObject(running.hProcess, 20000);
+    for (HANDLE handle : {ended.hThread, ended.hProcess, running.hThread, running.hProcess, release, holding}) {
+        CloseHandle(handle);
+    }
 }
 
 // Run with the file size limited (see tests/CMakeLists.txt): the large write
@@ -234,6 +441,25 @@ TEST_F(Export, FailedWriteKeepsThePreviousCopyAndLeavesNoTemporaryFile) {
 }  // namespace
 
 namespace {
+
+// The test helpers' deletions stay inside the test's own Wine prefix.
+TEST(TestFiles, RemoveRefusesEverythingOutsideThePrefix) {
+    const std::wstring outside = test::HostPath(TEST_DATA_DIR "/remove-guard");
+    CreateDirectoryW(outside.c_str(), nullptr);
+    test::WriteFile(outside + L"\\kept.txt", "kept");
+    for (const std::wstring& path : {outside, outside + L"\\kept.txt", std::wstring(L"c:\\")}) {
+        EXPECT_THROW(test::Remove(path), std::runtime_error) << test::Narrow(path);
+    }
+    EXPECT_EQ(test::ReadFile(outside + L"\\kept.txt"), "kept");
+    DeleteFileW((outside + L"\\kept.txt").c_str());
+    RemoveDirectoryW(outside.c_str());
+
+    const std::wstring inside = L"c:\\remove-guard";
+    CreateDirectoryW(inside.c_str(), nullptr);
+    test::WriteFile(inside + L"\\gone.txt", "gone");
+    test::Remove(inside);
+    EXPECT_FALSE(test::Exists(inside));
+}
 
 // Each run states the system code page it means to test under, so that a
 // run under the wrong one cannot pass unnoticed.

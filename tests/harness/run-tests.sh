@@ -1,8 +1,12 @@
 #!/bin/sh
 # Runs every test: prepares fresh Wine prefixes and a virtual display for this
-# run, then hands over to ctest, whose summary ends the output.
+# run, then hands over to ctest, whose summary ends the output. The 64-bit
+# tree's ctest also runs the 32-bit tree's programs (BUILD_X86, by default
+# BUILD-x86), in the same prefixes.
+#   run-tests.sh BUILD [BUILD_X86]
 set -eu
 BUILD=$(cd "$1" && pwd)
+BUILD_X86=${2:-$BUILD-x86}
 HARNESS=$(cd "$(dirname "$0")" && pwd)
 . "$HARNESS/wine-setup.sh"
 
@@ -22,5 +26,8 @@ chmod 1777 "$TERVALEN_SHOT_DIR"
 WATCHER_PID=$!
 echo "Preparing Wine prefixes in $BUILD/wine ..."
 make_prefixes
+if [ "$(id -u)" -eq 0 ] && [ -d "$BUILD_X86" ]; then
+  let_test_user_reach "$(cd "$BUILD_X86" && pwd)"
+fi
 cd "$BUILD"
 ctest --output-on-failure

@@ -5,7 +5,7 @@
 WINE=/usr/lib/wine/wine64
 WINE_ROOT=$BUILD/wine
 TEST_USER=tervalen-test
-PROFILES="root-1251 root-1252 root-1251-120dpi user-1251"
+PROFILES="root-1251 root-1252 root-1251-120dpi root-1251-144dpi user-1251"
 
 make_locale() {
   # Wine takes the system code page from the Unix locale; ru_RU.UTF-8 gives 1251.
@@ -72,6 +72,12 @@ make_prefix() {
   prefix=$WINE_ROOT/$profile
   in_prefix "$profile" wineboot -i >/dev/null 2>&1
   wineserver_of "$profile" -w
+  # Only a prefix made after wine32 was installed runs 32-bit programs; in any
+  # other, they fail without a word and end with 0.
+  if [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+    echo "$profile: no windows/syswow64/kernel32.dll in the new prefix: Wine's 32-bit side (wine32:i386)" \
+      "is missing, so the 32-bit program's tests fail; scripts/install-deps.sh installs it" >&2
+  fi
   # Debian's Wine misses its own fonts; without them "MS Sans Serif" and
   # Tahoma silently become other faces.
   cp /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/"
@@ -84,9 +90,12 @@ make_prefix() {
   # With no window manager on the virtual display, Wine draws the frames
   # itself, so captions show in screenshots and the title bar takes clicks.
   in_prefix "$profile" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
-  if [ "$profile" = root-1251-120dpi ]; then
-    in_prefix "$profile" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
-  fi
+  case $profile in
+    *dpi)
+      density=${profile##*-}
+      in_prefix "$profile" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${density%dpi}" /f \
+        >/dev/null 2>&1 ;;
+  esac
   wineserver_of "$profile" -w
   # Keep one server running for the whole run: a file-size limit set for a
   # test must not reach the server that saves the registry.

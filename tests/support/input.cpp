@@ -44,22 +44,24 @@ void PressKey(WORD key, bool withShift) {
     Sleep(30);
     Key(key, true);
     if (withShift) Key(VK_SHIFT, true);
-    // Let the program take the keys before anyone looks at the outcome.
-    Sleep(150);
 }
 
 void ClickCentreOf(HWND window) {
     RECT rect;
     GetWindowRect(window, &rect);
     Click({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
-    Sleep(150);
+}
+
+void ClickOffCentreOf(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    Click({(rect.left + rect.right) / 2 - 20, (rect.top + rect.bottom) / 2});
 }
 
 void DoubleClickAt(POINT screen) {
     Click(screen);
     Sleep(30);
     Click(screen);
-    Sleep(300);
 }
 
 HWND FocusIn(HWND window) {

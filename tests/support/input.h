@@ -2,6 +2,8 @@
 
 // Real input from the test driver, through the system's input queue, to
 // whichever window is in the foreground, as a person's keyboard and mouse.
+// The calls return once the input is sent, not when the program has taken it:
+// wait for its effect (WaitUntil).
 #include <windows.h>
 
 namespace test {
@@ -12,6 +14,9 @@ bool BringToFront(HWND window);
 void PressKey(WORD key, bool withShift = false);
 // Clicks the left button at the centre of `window` (screen coordinates).
 void ClickCentreOf(HWND window);
+// Clicks 20 pixels left of the centre: right after a click at the centre,
+// this is a click of its own, not the second of a double click.
+void ClickOffCentreOf(HWND window);
 void DoubleClickAt(POINT screen);
 // The window that has the keyboard focus in `window`'s thread.
 HWND FocusIn(HWND window);

@@ -46,12 +46,19 @@ BOOL CALLBACK Match(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+// A named CALLBACK, not a lambda: on 32-bit Windows a lambda converts only to
+// a cdecl function pointer, and the enumeration calls stdcall.
+BOOL CALLBACK AddDescendant(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
 }  // namespace
 
 Program::Program(const std::wstring& executable, const std::vector<std::wstring>& environment,
-                 const std::wstring& argument) {
+                 const std::vector<std::wstring>& arguments) {
     std::wstring command = L"\"" + executable + L"\"";
-    if (!argument.empty()) command += L" \"" + argument + L"\"";
+    for (const std::wstring& argument : arguments) command += L" \"" + argument + L"\"";
     std::wstring block = EnvironmentBlock(environment);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -91,16 +98,9 @@ DWORD Program::WaitForExit(int milliseconds) {
     return code;
 }
 
-// A named function: on 32-bit Windows the callback must be stdcall, which a
-// lambda cannot be made.
-static BOOL CALLBACK AddChild(HWND child, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-    return TRUE;
-}
-
 std::vector<HWND> DescendantsOf(HWND window) {
     std::vector<HWND> all;
-    EnumChildWindows(window, AddChild, reinterpret_cast<LPARAM>(&all));
+    EnumChildWindows(window, AddDescendant, reinterpret_cast<LPARAM>(&all));
     return all;
 }
 

@@ -14,10 +14,10 @@ std::wstring BesideThisExecutable(const std::wstring& name);
 
 class Program {
 public:
-    // Starts `executable` with `argument` (quoted); `environment` entries
-    // ("NAME=value") are added to ours.
+    // Starts `executable` with `arguments` (each quoted); `environment`
+    // entries ("NAME=value") are added to ours.
     explicit Program(const std::wstring& executable, const std::vector<std::wstring>& environment = {},
-                     const std::wstring& argument = L"");
+                     const std::vector<std::wstring>& arguments = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

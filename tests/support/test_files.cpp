@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <stdexcept>
+
 namespace test {
 
 std::wstring Widen(const std::string& text) {
@@ -68,9 +70,40 @@ std::vector<std::wstring> List(const std::wstring& folder) {
     return names;
 }
 
+namespace {
+
+// Wine's own mapping of a Windows path to the host's; null outside Wine.
+std::string UnixPathOf(const std::wstring& path) {
+    using UnixFileName = char*(CDECL*)(LPCWSTR);
+    const auto unixFileName =
+        reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    if (!unixFileName) return {};
+    char* name = unixFileName(path.c_str());
+    if (!name) return {};
+    std::string unixPath = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return unixPath;
+}
+
+// Inside the test's own Wine prefix, on its drive C:, below the drive's root.
+bool InsideThisPrefix(const std::wstring& path) {
+    wchar_t full[MAX_PATH];
+    const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH || length <= 3 || _wcsnicmp(full, L"C:\\", 3) != 0) return false;
+    wchar_t prefix[MAX_PATH];
+    const DWORD prefixLength = GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH);
+    if (prefixLength == 0 || prefixLength >= MAX_PATH) return false;
+    const std::string root = Narrow(prefix) + "/";
+    return UnixPathOf(full).starts_with(root);
+}
+
+}  // namespace
+
 void Remove(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    // A wrong path in a test must not cost the machine's own files.
+    if (!InsideThisPrefix(path)) throw std::runtime_error("refusing to delete outside the test's Wine prefix: " + Narrow(path));
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         for (const std::wstring& name : List(path)) Remove(path + L"\\" + name);

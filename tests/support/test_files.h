@@ -19,7 +19,9 @@ bool Exists(const std::wstring& path);
 bool IsFolder(const std::wstring& path);
 // Names of everything in a folder, without "." and "..".
 std::vector<std::wstring> List(const std::wstring& folder);
-// Removes a file or a folder with everything in it, read-only or not.
+// Removes a file or a folder with everything in it, read-only or not. Throws
+// std::runtime_error, removing nothing, for a path outside the Wine prefix
+// the test runs in (or on another drive than its C:, or that drive's root).
 void Remove(const std::wstring& path);
 
 }  // namespace test

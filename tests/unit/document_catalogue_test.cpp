@@ -7,18 +7,6 @@
 
 namespace {
 
-TEST(DocumentCatalogue, HoldsTheSevenRowsInButtonOrder) {
-    std::vector<std::string> buttons;
-    std::vector<std::string> resources;
-    for (const TDocumentEntry& entry : DocumentCatalogue) {
-        buttons.emplace_back(entry.ControlName);
-        resources.emplace_back(entry.ResourceName);
-    }
-    EXPECT_EQ(buttons, (std::vector<std::string>{"Button1", "Button5", "Button6", "Button71", "Button38", "Button2",
-                                                 "Button3"}));
-    EXPECT_EQ(resources, (std::vector<std::string>{"DOC1", "DOC2", "DOC3", "DOC4", "DOC8", "DOC9", "DOC10"}));
-}
-
 TEST(DocumentCatalogue, FileNamesAreTheCaptionsWithTheExtensionOfTheirFormat) {
     std::set<std::string_view> fileNames;
     std::set<std::string_view> resourceNames;

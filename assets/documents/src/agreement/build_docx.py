@@ -21,6 +21,10 @@ DATE = (2023, 12, 15, 12, 0, 0)
 TITLE = 'Отраслевое соглашение по строительству на 2024–2026 годы'
 EMPLOYERS = 'Объединение работодателей строительной отрасли «Стройальянс-Регион»'
 UNION = 'Межрегиональный профессиональный союз работников строительства и промышленности строительных материалов «Созидание»'
+# The parties as "между" governs them (instrumental case).
+EMPLOYERS_INS = 'Объединением работодателей строительной отрасли «Стройальянс-Регион»'
+UNION_INS = ('Межрегиональным профессиональным союзом работников строительства и промышленности '
+             'строительных материалов «Созидание»')
 
 W = ('xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" '
      'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"')
@@ -223,17 +227,17 @@ def numbering_xml(first_section, last_section, heading_start):
 
 
 def styles_xml():
-    def pstyle(sid, name, ppr='', rpr='', based='Normal', nxt=None, extra=''):
-        return ('<w:style w:type="paragraph" w:styleId="%s"><w:name w:val="%s"/>%s%s%s<w:qFormat/>'
+    def pstyle(sid, name, ppr='', rpr='', based='Normal', nxt=None, extra='', default=False):
+        return ('<w:style w:type="paragraph"%s w:styleId="%s"><w:name w:val="%s"/>%s%s%s<w:qFormat/>'
                 '<w:pPr>%s</w:pPr><w:rPr>%s</w:rPr></w:style>'
-                % (sid, name, '<w:basedOn w:val="%s"/>' % based if based else '',
+                % (' w:default="1"' if default else '', sid, name, '<w:basedOn w:val="%s"/>' % based if based else '',
                    '<w:next w:val="%s"/>' % nxt if nxt else '', extra, ppr, rpr))
     font = '<w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:cs="Times New Roman" w:eastAsia="Times New Roman"/>'
     return (XML + '<w:styles %s><w:docDefaults><w:rPrDefault><w:rPr>%s<w:sz w:val="26"/><w:szCs w:val="26"/>'
             '<w:lang w:val="ru-RU" w:eastAsia="en-US" w:bidi="ar-SA"/></w:rPr></w:rPrDefault>'
             '<w:pPrDefault><w:pPr><w:spacing w:after="0" w:line="276" w:lineRule="auto"/></w:pPr></w:pPrDefault></w:docDefaults>'
             % (W, font) +
-            pstyle('Normal', 'Normal', based=None, extra='<w:uiPriority w:val="0"/>') +
+            pstyle('Normal', 'Normal', based=None, extra='<w:uiPriority w:val="0"/>', default=True) +
             pstyle('Title', 'Title', '<w:jc w:val="center"/><w:spacing w:before="240" w:after="120"/>',
                    '<w:b/><w:caps/><w:sz w:val="40"/><w:szCs w:val="40"/>') +
             pstyle('Subtitle', 'Subtitle', '<w:jc w:val="center"/><w:spacing w:after="120"/>',
@@ -463,8 +467,8 @@ def build_section5(parts, path):
     d.heading_start = 5
     d.section = 4
     blocks = dict(parts)['section_5']
-    d.para('Извлечение из Отраслевого соглашения по строительству на 2024–2026 годы', 'Subtitle')
-    d.para('заключённого между ' + EMPLOYERS + ' и ' + UNION + ' 15 декабря 2023 г.', 'Centred',
+    d.para('Извлечение из Отраслевого соглашения по строительству на 2024–2026 годы,', 'Subtitle')
+    d.para('заключённого между ' + EMPLOYERS_INS + ' и ' + UNION_INS + ' 15 декабря 2023 г.', 'Centred',
            rpr='<w:i/><w:sz w:val="22"/>')
     d.blocks(blocks)
     d.body.append(d.sect_pr(d.footer('Раздел V Отраслевого соглашения по строительству · Оплата труда'), restart=True))

@@ -26,6 +26,17 @@ def load():
     return sheets
 
 
+def count_of_terms(n):
+    """'53 термина': the noun takes the form the computed count asks for."""
+    if n % 10 == 1 and n % 100 != 11:
+        noun = 'термин'
+    elif 2 <= n % 10 <= 4 and not 12 <= n % 100 <= 14:
+        noun = 'термина'
+    else:
+        noun = 'терминов'
+    return '%d %s' % (n, noun)
+
+
 def expected():
     return {'terms': sum(len(t) for _, _, t in load())}
 
@@ -41,7 +52,7 @@ def build():
         s = wb.add(Sheet(name, landscape=False, freeze=(4, 0), header_rows=(3, 3),
                          header_center='Глоссарий терминов экономики строительства — ' + caption))
         s.set(0, 0, 'Глоссарий терминов экономики строительства', 'title', span=(1, 4))
-        s.set(1, 0, 'Раздел %d. %s (%d терминов; всего в глоссарии %d)' % (idx + 1, caption, len(terms), total),
+        s.set(1, 0, 'Раздел %d. %s (%s; всего в глоссарии %d)' % (idx + 1, caption, count_of_terms(len(terms)), total),
               'caption', span=(1, 4))
         s.row(3, 0, ['№', 'Термин', 'Определение', 'Формула / примечание'], 'head')
         for i, (term, definition, note) in enumerate(terms):

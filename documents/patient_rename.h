@@ -1,0 +1,30 @@
+#pragma once
+
+#include "file_system.h"
+
+#include <chrono>
+#include <string>
+
+// Virus scanners, the search indexer and backup programs open a file for a
+// moment; a rename that meets one of them is tried again for a short while
+// rather than failing the reader's click.
+
+// How long one export may spend waiting for such holds, all renames together.
+class TRenameBudget {
+public:
+    TRenameBudget();
+    bool Spent() const;
+
+private:
+    std::chrono::steady_clock::time_point deadline_;
+};
+
+// Whether a failed rename may go through if tried again: the file is in use
+// (sharing or lock violation), or access was denied while the target is an
+// existing file without the read-only attribute (a held target gives that;
+// a read-only one, a folder or a refused folder would give it for good).
+bool IsPassingFailure(TRenameError error, const TFileStatus& target) noexcept;
+
+// RenameFile, tried again on passing failures until it succeeds or the budget
+// is spent; the last failure otherwise.
+TRenameError RenamePatiently(const std::string& from, const std::string& to, const TRenameBudget& budget);

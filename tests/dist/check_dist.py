@@ -1,0 +1,162 @@
+"""Packs the release from the two built programs with scripts/make-dist.py,
+then unpacks every artefact with tools that did not make it (unzip for the
+zips, bsdtar for the disc image, sha256sum for the sums) and checks what a
+reader and a publisher get. Leaves the unpacked disc in WORK/disc for the
+test that starts the program from it.
+
+usage: check_dist.py WORK X64_EXE X86_EXE [unittest options]"""
+import configparser
+import shutil
+import struct
+import subprocess
+import sys
+import unittest
+from pathlib import Path
+
+SOURCE = Path(__file__).resolve().parent.parent.parent
+WORK, X64_EXE, X86_EXE = (Path(arg).resolve() for arg in sys.argv[1:4])
+del sys.argv[1:4]
+DIST = WORK / "dist"
+DISC = WORK / "disc"
+VERSION = (SOURCE / "VERSION").read_text(encoding="ascii").strip()
+ZIPS = {"x64": f"Tervalen-{VERSION}-windows-x64.zip", "x86": f"Tervalen-{VERSION}-windows-x86.zip"}
+ISO = f"Tervalen-{VERSION}.iso"
+# The PE machine of each build, as its COFF header records it.
+MACHINES = {"x64": 0x8664, "x86": 0x014C}
+PROGRAMS = {"x64": X64_EXE, "x86": X86_EXE}
+ISO_SECTOR = 2048
+
+
+def run(*command, cwd=None):
+    return subprocess.run(command, cwd=cwd, check=True, capture_output=True, text=True).stdout
+
+
+def pe_machine(data):
+    header = struct.unpack_from("<I", data, 0x3C)[0]
+    assert data[header:header + 4] == b"PE\0\0", "not a PE file"
+    return struct.unpack_from("<H", data, header + 4)[0]
+
+
+def volume_descriptors(iso):
+    """(type, sector bytes) of every volume descriptor, read straight from the image."""
+    found = []
+    with open(iso, "rb") as image:
+        image.seek(16 * ISO_SECTOR)
+        while True:
+            sector = image.read(ISO_SECTOR)
+            assert sector[1:6] == b"CD001", "no volume descriptor where one belongs"
+            if sector[0] == 255:
+                return found
+            found.append((sector[0], sector))
+
+
+def setUpModule():
+    shutil.rmtree(WORK, ignore_errors=True)
+    run(sys.executable, str(SOURCE / "scripts" / "make-dist.py"), str(DIST), str(X64_EXE), str(X86_EXE))
+    DISC.mkdir(parents=True)
+    run("bsdtar", "-xf", str(DIST / ISO), "-C", str(DISC))
+
+
+class Artefacts(unittest.TestCase):
+    def test_exactly_the_two_zips_the_disc_image_and_their_sums(self):
+        self.assertEqual(sorted(p.name for p in DIST.iterdir()), sorted([*ZIPS.values(), ISO, "SHA256SUMS"]))
+
+    def test_the_sums_check_out_and_cover_every_artefact(self):
+        out = run("sha256sum", "--check", "--strict", "SHA256SUMS", cwd=DIST)
+        self.assertEqual(sorted(out.splitlines()), sorted(f"{name}: OK" for name in [*ZIPS.values(), ISO]))
+
+    def test_a_changed_artefact_fails_the_sums(self):
+        copy = WORK / "tampered"
+        shutil.copytree(DIST, copy)
+        with open(copy / ISO, "r+b") as image:
+            image.seek(-1, 2)
+            last = image.read(1)[0]
+            image.seek(-1, 2)
+            image.write(bytes([last ^ 0xFF]))
+        checked = subprocess.run(["sha256sum", "--check", "SHA256SUMS"], cwd=copy, capture_output=True, text=True)
+        self.assertNotEqual(checked.returncode, 0)
+        self.assertIn(f"{ISO}: FAILED", checked.stdout)
+
+
+class Zips(unittest.TestCase):
+    def test_each_holds_its_build_and_the_note_and_nothing_else(self):
+        for arch, name in ZIPS.items():
+            with self.subTest(arch):
+                zipfile = DIST / name
+                self.assertEqual(run("unzip", "-Z1", str(zipfile)).split(), ["README.txt", "Tervalen.exe"])
+                run("unzip", "-tq", str(zipfile))
+                unpacked = WORK / "zip" / arch
+                unpacked.mkdir(parents=True)
+                run("unzip", "-q", "-o", str(zipfile), "-d", str(unpacked))
+                program = (unpacked / "Tervalen.exe").read_bytes()
+                self.assertTrue(program == PROGRAMS[arch].read_bytes(), "not the built program")
+                self.assertEqual(pe_machine(program), MACHINES[arch])
+                self.assertEqual((unpacked / "README.txt").read_bytes(), (DISC / "README.txt").read_bytes())
+
+
+class ReadersNote(unittest.TestCase):
+    """Notepad on a Russian (or any) Windows 7 to 11 shows it right: UTF-8 with
+    the byte order mark, CRLF line ends."""
+
+    def setUp(self):
+        self.raw = (DISC / "README.txt").read_bytes()
+
+    def test_is_utf8_with_a_byte_order_mark_and_crlf_line_ends(self):
+        self.assertTrue(self.raw.startswith(b"\xef\xbb\xbf"))
+        self.raw[3:].decode("utf-8")
+        lines = self.raw.split(b"\r\n")
+        self.assertGreater(len(lines), 20)
+        self.assertFalse([line for line in lines if b"\n" in line or b"\r" in line], "a bare LF or CR")
+
+    def test_says_what_where_what_opens_them_and_the_systems_it_needs(self):
+        text = self.raw[3:].decode("utf-8")
+        for needed in [f"Tervalen {VERSION}", "c:\\Tervalen", ".xls", ".docx", "электронными таблицами",
+                       "текстовый редактор", "Windows 7 SP1", "11", "x86", "x64", *ZIPS.values()]:
+            with self.subTest(needed):
+                self.assertIn(needed, text)
+        self.assertNotIn("@", text, "a placeholder left in")
+
+
+class Disc(unittest.TestCase):
+    def test_holds_both_builds_the_note_the_icon_and_autorun(self):
+        listed = sorted(run("bsdtar", "-tf", str(DIST / ISO)).split())
+        self.assertEqual(listed, [".", "README.txt", "Tervalen.ico", "autorun.inf", "x64", "x64/Tervalen.exe",
+                                  "x86", "x86/Tervalen.exe"])
+        for arch, program in PROGRAMS.items():
+            with self.subTest(arch):
+                self.assertTrue((DISC / arch / "Tervalen.exe").read_bytes() == program.read_bytes(),
+                                "not the built program")
+        self.assertEqual((DISC / "Tervalen.ico").read_bytes(), (SOURCE / "assets/icon/tervalen.ico").read_bytes())
+
+    def test_is_iso9660_with_joliet_and_the_volume_label(self):
+        descriptors = volume_descriptors(DIST / ISO)
+        primary = [sector for kind, sector in descriptors if kind == 1]
+        self.assertEqual(len(primary), 1)
+        self.assertEqual(primary[0][40:72].decode("ascii").rstrip(), "TERVALEN")
+        # A supplementary descriptor with one of Joliet's UCS-2 escape sequences.
+        joliet = [sector for kind, sector in descriptors if kind == 2 and sector[88:91] in (b"%/@", b"%/C", b"%/E")]
+        self.assertEqual(len(joliet), 1)
+        self.assertEqual(joliet[0][40:72].decode("utf-16-be").rstrip(), "TERVALEN")
+        self.assertEqual(run("blkid", "-p", "-s", "LABEL", "-o", "value", str(DIST / ISO)).strip(), "TERVALEN")
+
+    def test_autorun_starts_the_32_bit_build_and_names_an_icon_on_the_disc(self):
+        raw = (DISC / "autorun.inf").read_bytes()
+        raw.decode("ascii")
+        self.assertTrue(raw.endswith(b"\r\n"))
+        self.assertNotIn(b"\n", raw.replace(b"\r\n", b""))
+        inf = configparser.ConfigParser()
+        inf.read_string(raw.decode("ascii"))
+        self.assertEqual(inf.sections(), ["autorun"])
+        entries = inf["autorun"]
+        self.assertEqual(entries["open"], "x86\\Tervalen.exe")
+        started = (DISC / entries["open"].replace("\\", "/")).read_bytes()
+        self.assertEqual(pe_machine(started), MACHINES["x86"])
+        icon = (DISC / entries["icon"]).read_bytes()
+        reserved, kind, count = struct.unpack_from("<HHH", icon)
+        self.assertEqual((reserved, kind), (0, 1), "not an .ico file")
+        self.assertGreater(count, 0)
+        self.assertEqual(entries["label"], "Tervalen")
+
+
+if __name__ == "__main__":
+    unittest.main()
