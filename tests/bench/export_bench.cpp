@@ -7,8 +7,9 @@
 // (WriteFileReplacing) is timed beside them, to tell the file system's share
 // from the shell's.
 //
-// All targets exist before every timed round, so each round replaces what
-// the previous one left, as a second click on a button does.
+// No target exists before a timed round: each writes the whole document, as
+// the first click on a button does (a later click finds the same bytes there
+// and writes nothing; that case has its own figure below).
 #include "figures.h"
 #include "file_replacement.h"
 #include "open_embedded_document.h"
@@ -47,12 +48,13 @@ int Run() {
     bool copied = true;
     struct Timed {
         std::function<void()> work;
+        std::wstring target;
         std::vector<double> times;
     };
     Timed timed[] = {
-        {[] { OpenEmbeddedDocument(kDocument, WindowRef{}); }, {}},
-        {[&] { WriteFileReplacing(ExportPath(kDocument), document.Memory(), document.Size()); }, {}},
-        {[&] { copied = CopyFileW(source.c_str(), copy.c_str(), FALSE) && copied; }, {}},
+        {[] { OpenEmbeddedDocument(kDocument, WindowRef{}); }, exported, {}},
+        {[&] { WriteFileReplacing(ExportPath(kDocument), document.Memory(), document.Size()); }, exported, {}},
+        {[&] { copied = CopyFileW(source.c_str(), copy.c_str(), FALSE) && copied; }, copy, {}},
     };
     constexpr int kTimed = sizeof timed / sizeof timed[0];
     for (int run = -1; run < kRuns; ++run) {
@@ -60,8 +62,9 @@ int Run() {
         // after another has filled the page cache.
         for (int i = 0; i < kTimed; ++i) {
             Timed& next = timed[(run + 1 + i) % kTimed];
+            test::Remove(next.target);
             const double time = bench::Milliseconds(next.work);
-            // The first round only creates the targets and warms the caches.
+            // The first round only warms the caches.
             if (run >= 0) next.times.push_back(time);
         }
     }
