@@ -38,7 +38,7 @@ test: build
 	./tests/harness/run-tests.sh $(BUILD) $(BUILD_X86)
 
 bench: build
-	./tests/harness/run-bench.sh $(BUILD)
+	./tests/harness/run-bench.sh $(BUILD) $(BUILD_X86)
 
 # Only the two programs are built; dist/ is emptied first, so no artefact of
 # an earlier version stays beside the new ones.
