@@ -49,7 +49,7 @@ test: build
 	./tests/linux/run-tests.sh $(BUILD_LINUX)
 
 bench: build
-	./tests/harness/run-bench.sh $(BUILD)
+	./tests/harness/run-bench.sh $(BUILD) $(BUILD_X86)
 	./tests/linux/run-bench.sh $(BUILD_LINUX)
 
 # Only the programs are built; dist/ is emptied first, so no artefact of an

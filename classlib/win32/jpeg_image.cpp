@@ -18,24 +18,6 @@ struct GdiObjectDeleter {
 template <class Handle>
 using GdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
 
-struct MemoryDcDeleter {
-    void operator()(HDC dc) const noexcept { DeleteDC(dc); }
-};
-using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
-
-// An object selected into a device context until the end of the scope.
-class Selection {
-public:
-    Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-    ~Selection() { SelectObject(dc_, previous_); }
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
-};
-
 // The picture's palette realised on a palette device for one paint, as a
 // background palette: the window, not a picture inside it, owns the
 // foreground. Without a palette nothing is selected.
@@ -57,31 +39,18 @@ private:
     HPALETTE previous_ = nullptr;
 };
 
-// The caller's stretch mode comes back after the paint.
-class StretchMode {
-public:
-    StretchMode(HDC dc, int mode) : dc_(dc), previous_(SetStretchBltMode(dc, mode)) {}
-    ~StretchMode() {
-        if (previous_) SetStretchBltMode(dc_, previous_);
-    }
-    StretchMode(const StretchMode&) = delete;
-    StretchMode& operator=(const StretchMode&) = delete;
-
-private:
-    HDC dc_;
-    int previous_;
-};
-
 [[noreturn]] void ThrowOutOfResources() { throw Exception("Out of system resources"); }
 
 }  // namespace
 
-// The decoded picture: a top-down DIB section, so that libjpeg writes its
-// rows straight into the bitmap, and on palette devices the palette to
-// realise with it.
+// The decoded picture: rows top to bottom in plain memory, which libjpeg
+// fills directly, and on palette devices the palette to realise with it. It
+// is not a GDI bitmap: GDI's stretching copy reads every source pixel (and
+// Wine's first converts the whole picture to the target's format, another
+// 17 MB), where a paint needs only the pixels it shows.
 class TJPEGImage::TBitmap {
 public:
-    GdiObject<HBITMAP> handle;
+    std::unique_ptr<std::uint8_t[]> bits;
     GdiObject<HPALETTE> palette;
     TJPEGPixels pixels;
 };
@@ -94,16 +63,98 @@ TJPEGImage::TJPEGImage(const void* data, std::size_t size) : data_(data), size_(
 
 TJPEGImage::~TJPEGImage() = default;
 
+namespace {
+
+// The source pixel shown by destination pixel `index` of `count` when `total`
+// are drawn into them: the middle of its cell, so that shrinking drops the
+// others and enlarging repeats it.
+std::size_t SourceOf(int index, int count, int total) {
+    const long long middle = (2 * static_cast<long long>(index) + 1) * total / (2 * static_cast<long long>(count));
+    return static_cast<std::size_t>(middle);
+}
+
+// A top-down device-independent bitmap's header with room for a colour table.
+struct BitmapFormat {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+};
+
+// The pixels of one paint, for the part `shown` of the rectangle `whole`.
+struct Samples {
+    BitmapFormat format;
+    std::unique_ptr<std::uint8_t[]> bits;
+};
+
+// Drops the eliminated rows and columns without averaging: each shown pixel
+// is one source pixel, read straight from the full-size picture, so a paint
+// reads only the pixels it shows. On true-colour devices the sample is
+// widened to the device's own 32 bits, which GDI then copies unconverted.
+Samples SampleShown(const TJPEGPixels& source, const RECT& whole, const RECT& shown) {
+    const int columns = shown.right - shown.left;
+    const int rows = shown.bottom - shown.top;
+    const bool indexed = source.bitsPerPixel == 8;
+
+    Samples samples{};
+    BITMAPINFOHEADER& header = samples.format.header;
+    header.biSize = sizeof header;
+    header.biWidth = columns;
+    header.biHeight = -rows;
+    header.biPlanes = 1;
+    header.biBitCount = indexed ? 8 : 32;
+    header.biCompression = BI_RGB;
+    const std::size_t colours = source.palette.size() / 3;
+    header.biClrUsed = static_cast<DWORD>(colours);
+    for (std::size_t i = 0; i < colours; ++i) {
+        const std::uint8_t* rgb = &source.palette[3 * i];
+        samples.format.colours[i] = RGBQUAD{rgb[2], rgb[1], rgb[0], 0};
+    }
+
+    const std::size_t stride = (static_cast<std::size_t>(columns) * header.biBitCount + 31) / 32 * 4;
+    samples.bits = std::make_unique_for_overwrite<std::uint8_t[]>(stride * static_cast<std::size_t>(rows));
+    const int width = whole.right - whole.left;
+    const int height = whole.bottom - whole.top;
+    const std::size_t bytesPerPixel = indexed ? 1 : 3;
+    std::vector<std::size_t> offsets(static_cast<std::size_t>(columns));
+    for (int x = 0; x < columns; ++x)
+        offsets[static_cast<std::size_t>(x)] =
+            bytesPerPixel * SourceOf(shown.left - whole.left + x, width, source.width);
+    for (int y = 0; y < rows; ++y) {
+        const std::uint8_t* from =
+            source.bits + SourceOf(shown.top - whole.top + y, height, source.height) * source.stride;
+        std::uint8_t* to = samples.bits.get() + static_cast<std::size_t>(y) * stride;
+        if (indexed) {
+            for (const std::size_t offset : offsets) *to++ = from[offset];
+        } else {
+            auto* pixel = reinterpret_cast<std::uint32_t*>(to);
+            for (const std::size_t offset : offsets)
+                *pixel++ = std::uint32_t{from[offset]} | std::uint32_t{from[offset + 1]} << 8 |
+                           std::uint32_t{from[offset + 2]} << 16;
+        }
+    }
+    return samples;
+}
+
+}  // namespace
+
 void TJPEGImage::Draw(void* deviceContext, int left, int top, int width, int height) {
     HDC target = static_cast<HDC>(deviceContext);
     if (!bitmap_) Decode(GetDeviceCaps(target, BITSPIXEL) * GetDeviceCaps(target, PLANES) <= 8);
-    MemoryDc source(CreateCompatibleDC(target));
-    if (!source) ThrowOutOfResources();
-    Selection picture(source.get(), bitmap_->handle.get());
+    if (width <= 0 || height <= 0) return;
+
+    // Only what this paint can change is sampled: the rectangle inside the
+    // clipping area (during WM_PAINT, the part to repaint).
+    RECT clip;
+    const int region = GetClipBox(target, &clip);
+    if (region == NULLREGION || region == ERROR) return;
+    const RECT whole{left, top, left + width, top + height};
+    RECT shown;
+    if (!IntersectRect(&shown, &whole, &clip)) return;
+
+    const Samples samples = SampleShown(bitmap_->pixels, whole, shown);
+    const auto rows = static_cast<UINT>(shown.bottom - shown.top);
     RealizedPalette palette(target, bitmap_->palette.get());
-    // COLORONCOLOR drops the eliminated rows and columns instead of blending them.
-    StretchMode mode(target, COLORONCOLOR);
-    StretchBlt(target, left, top, width, height, source.get(), 0, 0, width_, height_, SRCCOPY);
+    SetDIBitsToDevice(target, shown.left, shown.top, static_cast<DWORD>(shown.right - shown.left), rows, 0, 0, 0, rows,
+                      samples.bits.get(), reinterpret_cast<const BITMAPINFO*>(&samples.format), DIB_RGB_COLORS);
 }
 
 TJPEGPixels TJPEGImage::Pixels() const { return bitmap_ ? bitmap_->pixels : TJPEGPixels{}; }
@@ -118,26 +169,12 @@ void TJPEGImage::Decode(bool toPalette) {
     pixels.height = jpeg.Height();
     pixels.bitsPerPixel = toPalette ? 8 : 24;
     pixels.stride = (static_cast<std::size_t>(pixels.width) * pixels.bitsPerPixel + 31) / 32 * 4;
-
-    // Room for the largest colour table after the header.
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[256];
-    } format{};
-    format.header.biSize = sizeof format.header;
-    format.header.biWidth = pixels.width;
-    format.header.biHeight = -pixels.height;
-    format.header.biPlanes = 1;
-    format.header.biBitCount = static_cast<WORD>(pixels.bitsPerPixel);
-    format.header.biCompression = BI_RGB;
     if (toPalette) {
         pixels.palette = jpeg.Palette();
         const std::size_t count = pixels.palette.size() / 3;
-        format.header.biClrUsed = static_cast<DWORD>(count);
         std::vector<PALETTEENTRY> entries;
         for (std::size_t i = 0; i < count; ++i) {
             const BYTE red = pixels.palette[3 * i], green = pixels.palette[3 * i + 1], blue = pixels.palette[3 * i + 2];
-            format.colours[i] = RGBQUAD{blue, green, red, 0};
             entries.push_back(PALETTEENTRY{red, green, blue, 0});
         }
         const LOGPALETTE first{0x300, 1, {entries.front()}};
@@ -147,16 +184,13 @@ void TJPEGImage::Decode(bool toPalette) {
         SetPaletteEntries(bitmap->palette.get(), 0, static_cast<UINT>(count), entries.data());
     }
 
-    void* bits = nullptr;
-    bitmap->handle.reset(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&format), DIB_RGB_COLORS,
-                                          &bits, nullptr, 0));
-    if (!bitmap->handle) ThrowOutOfResources();
-    pixels.bits = static_cast<const std::uint8_t*>(bits);
+    // Left uninitialised: libjpeg writes every byte that is ever read.
+    bitmap->bits =
+        std::make_unique_for_overwrite<std::uint8_t[]>(pixels.stride * static_cast<std::size_t>(pixels.height));
+    pixels.bits = bitmap->bits.get();
 
     std::vector<std::uint8_t*> rows(static_cast<std::size_t>(pixels.height));
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        rows[row] = static_cast<std::uint8_t*>(bits) + row * pixels.stride;
-    }
+    for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = bitmap->bits.get() + row * pixels.stride;
     jpeg.ReadRows(rows.data());
     bitmap_ = std::move(bitmap);
 }

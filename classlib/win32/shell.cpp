@@ -1,11 +1,17 @@
 #include "shell.h"
 
+#include "system_library.h"
 #include "text.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 void ShellOpen(WindowRef owner, const std::string& path) noexcept {
-    ShellExecuteW(static_cast<HWND>(owner.handle), nullptr, WideFromText(path).c_str(), nullptr, nullptr,
-                  SW_RESTORE);
+    // Loaded at the first request, not at start: the shell library and those
+    // it brings in take about a megabyte that a run without a click never needs.
+    static const TSystemLibrary shell(L"shell32.dll");
+    using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, const wchar_t*, const wchar_t*, const wchar_t*,
+                                                    const wchar_t*, int);
+    auto* execute = reinterpret_cast<ShellExecuteFunction>(shell.Function("ShellExecuteW"));
+    if (!execute) return;
+    execute(static_cast<HWND>(owner.handle), nullptr, WideFromText(path).c_str(), nullptr, nullptr, SW_RESTORE);
 }

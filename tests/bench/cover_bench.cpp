@@ -1,29 +1,27 @@
-// The cover's first paint (header read, full decode, one stretch into the
-// image control's 137 x 193 rectangle) against libjpeg-turbo's own djpeg
-// decoding the same file with the same inverse DCT, measured in this run.
-//
-// djpeg is a separate process, and under Wine a process start costs about
-// as much as the decode and varies more. Each round therefore times djpeg on
-// the cover and, right after, on a 16 x 16 JPEG; the baseline is the median
-// over the rounds of the difference, which leaves the decode of the cover
-// (and the conversion of its colours) and cancels the start-up together
-// with any load that lasts across the pair. djpeg writes to NUL, so no file
-// output is counted; the paint draws into a memory DC, so no screen either.
-// The paint alone fills a fresh full-size bitmap of 13 MB that it keeps,
-// where djpeg passes each row on through a small buffer.
-#include "canvas.h"
+// The cover's paints against the work they cannot avoid, measured in this
+// process and this run, on a window of the image control's 137 x 193 pixels:
+// - the first paint (header read, full decode, the picture drawn) against
+//   libjpeg-turbo decoding the same cover the same way (floating-point
+//   inverse DCT, default upsampling) into a fresh full-size 24-bit buffer;
+// - a later paint against the same paint of a ready 137 x 193 bitmap. A
+//   paint is what the window does when it is uncovered: WM_PAINT sent and
+//   handled, BeginPaint, the drawing, EndPaint.
+// The drawing calls alone are set side by side as well, for information:
+// without the paint around them the copy of a ready bitmap is a few
+// microseconds, and reading the 193 rows of samples out of the 13 MB
+// picture (about a megabyte) costs more than that on any machine.
+// Each round times the decode and the first paint in turns, so that neither
+// always runs on memory the other has just given back.
 #include "figures.h"
 #include "jpeg_image.h"
 #include "test_files.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <string>
+#include <stdexcept>
 #include <vector>
 
 #include <jpeglib.h>
@@ -35,90 +33,188 @@ using bench::Milliseconds;
 using bench::PrintFigure;
 
 constexpr int kRuns = 15;
+constexpr int kRepeats = 10;
 constexpr int kWidth = 137;
 constexpr int kHeight = 193;
 
-// A 16 x 16 JPEG of the cover's kind (YCbCr, 4:2:0), for djpeg's start-up cost.
-std::string TinyJpeg() {
-    jpeg_compress_struct info{};
+// The least the first paint has to do: decode the whole cover at full size.
+// Returns the buffer, so that freeing it stays out of the timing.
+std::unique_ptr<std::uint8_t[]> DecodeCover(const std::string& jpeg) {
+    jpeg_decompress_struct info{};
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = 16;
-    info.image_height = 16;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(16 * 3, 128);
-    JSAMPROW rows[] = {row.data()};
-    while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, rows, 1);
-    jpeg_finish_compress(&info);
-    std::string jpeg(reinterpret_cast<const char*>(buffer), size);
-    jpeg_destroy_compress(&info);
-    free(buffer);
-    return jpeg;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    info.dct_method = JDCT_FLOAT;
+    info.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&info);
+    const std::size_t stride = (std::size_t{info.output_width} * 3 + 3) / 4 * 4;
+    auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(stride * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels.get() + info.output_scanline * stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return pixels;
 }
 
-void RunDjpeg(const std::wstring& input) {
-    std::wstring command =
-        L"\"" + test::HostPath(DJPEG_EXE) + L"\" -dct float -outfile NUL \"" + input + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        std::fprintf(stderr, "cannot start djpeg\n");
-        std::exit(1);
+using Drawing = std::function<void(HDC)>;
+
+// A visible window of the image control's size that paints with whatever
+// drawing it is given.
+class Target {
+public:
+    Target() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"CoverBenchTarget";
+        RegisterClassW(&windowClass);
+        window_ = CreateWindowExW(0, L"CoverBenchTarget", L"", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!window_) throw std::runtime_error("cannot create the window");
+        SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        dc_ = GetDC(window_);
+        Settle();
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-}
+    ~Target() {
+        ReleaseDC(window_, dc_);
+        DestroyWindow(window_);
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+
+    HDC Dc() const { return dc_; }
+
+    // Milliseconds of one whole paint of the window with `drawing`.
+    double Paint(const Drawing& drawing) {
+        Settle();
+        drawing_ = &drawing;
+        const double time = Milliseconds([&] {
+            InvalidateRect(window_, nullptr, FALSE);
+            UpdateWindow(window_);
+        });
+        drawing_ = nullptr;
+        if (failed_) throw std::runtime_error("the drawing failed");
+        return time;
+    }
+
+    // Milliseconds of `drawing` alone on the window's DC.
+    double Draw(const Drawing& drawing) {
+        Settle();
+        return Milliseconds([&] {
+            drawing(dc_);
+            GdiFlush();
+        });
+    }
+
+private:
+    // Lets the system do what it queued (showing the window, passing drawn
+    // pixels on to the display) before the next timing.
+    static void Settle() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* target = reinterpret_cast<Target*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message != WM_PAINT || !target) return DefWindowProcW(window, message, wParam, lParam);
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        // Nothing may unwind through the system's frames.
+        try {
+            if (target->drawing_) (*target->drawing_)(dc);
+        } catch (...) {
+            target->failed_ = true;
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+
+    HWND window_ = nullptr;
+    HDC dc_ = nullptr;
+    const Drawing* drawing_ = nullptr;
+    bool failed_ = false;
+};
+
+// A bitmap of the screen's format, already holding the reduced cover.
+class ReadyBitmap {
+public:
+    ReadyBitmap(HDC target, TJPEGImage& cover)
+        : dc_(CreateCompatibleDC(target)), bitmap_(CreateCompatibleBitmap(target, kWidth, kHeight)) {
+        if (!dc_ || !bitmap_) throw std::runtime_error("cannot create the ready bitmap");
+        previous_ = SelectObject(dc_, bitmap_);
+        cover.Draw(dc_, 0, 0, kWidth, kHeight);
+    }
+    ~ReadyBitmap() {
+        SelectObject(dc_, previous_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    ReadyBitmap(const ReadyBitmap&) = delete;
+    ReadyBitmap& operator=(const ReadyBitmap&) = delete;
+
+    void DrawOn(HDC target) const { BitBlt(target, 0, 0, kWidth, kHeight, dc_, 0, 0, SRCCOPY); }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ previous_ = nullptr;
+};
 
 int Run() {
-    const std::wstring cover = test::HostPath(COVER_JPEG);
-    const auto bytes = test::ReadFile(cover);
+    const auto bytes = test::ReadFile(test::HostPath(COVER_JPEG));
     if (!bytes) {
         std::fprintf(stderr, "cannot read the cover\n");
         return 1;
     }
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    const std::wstring tiny = std::wstring(folder) + L"cover_bench_tiny.jpg";
-    test::WriteFile(tiny, TinyJpeg());
+    Target target;
+    TJPEGImage reduced(bytes->data(), bytes->size());
+    const ReadyBitmap ready(target.Dc(), reduced);
 
-    std::vector<double> firstPaint, repeatPaint, djpegDecode;
+    std::vector<double> firstPaint, decode, repeatPaint, readyPaint, coverDraw, readyDraw;
     for (int run = -1; run < kRuns; ++run) {
-        Canvas canvas(kWidth, kHeight, 32);
-        double first = 0, repeat = 0;
-        {
-            std::unique_ptr<TJPEGImage> image;
-            first = Milliseconds([&] {
-                image = std::make_unique<TJPEGImage>(bytes->data(), bytes->size());
-                image->Draw(canvas.Dc(), 0, 0, kWidth, kHeight);
-                GdiFlush();
-            });
-            repeat = Milliseconds([&] {
-                image->Draw(canvas.Dc(), 0, 0, kWidth, kHeight);
-                GdiFlush();
-            });
+        std::unique_ptr<TJPEGImage> image;
+        const Drawing cover = [&](HDC dc) { image->Draw(dc, 0, 0, kWidth, kHeight); };
+        const Drawing readyBitmap = [&](HDC dc) { ready.DrawOn(dc); };
+        const auto first = [&] {
+            image = std::make_unique<TJPEGImage>(bytes->data(), bytes->size());
+            return target.Paint(cover);
+        };
+        const auto decodeOnly = [&] {
+            std::unique_ptr<std::uint8_t[]> decoded;
+            return target.Draw([&](HDC) { decoded = DecodeCover(*bytes); });
+        };
+        double firstTime = 0, decodeTime = 0;
+        if (run % 2 == 0) {
+            firstTime = first();
+            decodeTime = decodeOnly();
+        } else {
+            decodeTime = decodeOnly();
+            firstTime = first();
         }
-        const double coverTime = Milliseconds([&] { RunDjpeg(cover); });
-        const double tinyTime = Milliseconds([&] { RunDjpeg(tiny); });
-        // The first round only warms caches and the loader.
+        // The first round only warms caches, the heap and the loader.
         if (run < 0) continue;
-        firstPaint.push_back(first);
-        repeatPaint.push_back(repeat);
-        djpegDecode.push_back(coverTime - tinyTime);
+        firstPaint.push_back(firstTime);
+        decode.push_back(decodeTime);
+        // A paint lasts so little that one per round would leave the median
+        // to a few samples' luck.
+        for (int repeat = 0; repeat < kRepeats; ++repeat) {
+            repeatPaint.push_back(target.Paint(cover));
+            readyPaint.push_back(target.Paint(readyBitmap));
+            coverDraw.push_back(target.Draw(cover));
+            readyDraw.push_back(target.Draw(readyBitmap));
+        }
     }
-    test::Remove(tiny);
 
-    const double baseline = Median(djpegDecode);
-    PrintFigure("cover_first_paint", Median(firstPaint), "ms", "djpeg -dct float", baseline);
-    PrintFigure("cover_repeat_paint", Median(repeatPaint), "ms", "djpeg -dct float", baseline);
+    PrintFigure("cover_first_paint", Median(firstPaint), "ms", "libjpeg-turbo full-size decode", Median(decode));
+    // Paints last tens of microseconds: milliseconds would print as 0.0x.
+    const auto micro = [](const std::vector<double>& milliseconds) { return 1000 * Median(milliseconds); };
+    PrintFigure("cover_repeat_paint", micro(repeatPaint), "us", "paint of a ready 137 x 193 bitmap", micro(readyPaint));
+    PrintFigure("cover_repeat_paint, drawing call alone", micro(coverDraw), "us", "BitBlt of a ready 137 x 193 bitmap",
+                micro(readyDraw));
     return 0;
 }
 

@@ -7,8 +7,9 @@
 // (WriteFileReplacing) is timed beside them, to tell the file system's share
 // from the shell's.
 //
-// All targets exist before every timed round, so each round replaces what
-// the previous one left, as a second click on a button does.
+// No target exists before a timed round: each writes the whole document, as
+// the first click on a button does (a later click finds the same bytes there
+// and writes nothing; that case has its own figure below).
 #include "figures.h"
 #include "file_replacement.h"
 #include "open_embedded_document.h"
@@ -47,12 +48,13 @@ int Run() {
     bool copied = true;
     struct Timed {
         std::function<void()> work;
+        std::wstring target;
         std::vector<double> times;
     };
     Timed timed[] = {
-        {[] { OpenEmbeddedDocument(kDocument, WindowRef{}); }, {}},
-        {[&] { WriteFileReplacing(ExportPath(kDocument), document.Memory(), document.Size()); }, {}},
-        {[&] { copied = CopyFileW(source.c_str(), copy.c_str(), FALSE) && copied; }, {}},
+        {[] { OpenEmbeddedDocument(kDocument, WindowRef{}); }, exported, {}},
+        {[&] { WriteFileReplacing(ExportPath(kDocument), document.Memory(), document.Size()); }, exported, {}},
+        {[&] { copied = CopyFileW(source.c_str(), copy.c_str(), FALSE) && copied; }, copy, {}},
     };
     constexpr int kTimed = sizeof timed / sizeof timed[0];
     for (int run = -1; run < kRuns; ++run) {
@@ -60,8 +62,9 @@ int Run() {
         // after another has filled the page cache.
         for (int i = 0; i < kTimed; ++i) {
             Timed& next = timed[(run + 1 + i) % kTimed];
+            test::Remove(next.target);
             const double time = bench::Milliseconds(next.work);
-            // The first round only creates the targets and warms the caches.
+            // The first round only warms the caches.
             if (run >= 0) next.times.push_back(time);
         }
     }
@@ -88,15 +91,12 @@ int Run() {
         return 1;
     }
 
-    const double megabytes = static_cast<double>(bytes.size()) / 1e6;
+    char copyName[64];
+    std::snprintf(copyName, sizeof copyName, "CopyFileW of the same %.1f MB", static_cast<double>(bytes.size()) / 1e6);
     const double copyMedian = bench::Median(timed[2].times);
-    const auto report = [&](const char* part, const Timed& measured) {
-        char name[96];
-        std::snprintf(name, sizeof name, "export of %.1f MB document%s", megabytes, part);
-        bench::PrintFigure(name, bench::Median(measured.times), "ms", "CopyFileW", copyMedian);
-    };
-    report("", timed[0]);
-    report(", file only, no shell request", timed[1]);
+    bench::PrintFigure("export, file part", bench::Median(timed[1].times), "ms", copyName, copyMedian);
+    // Informative: under Wine the shell's answer alone costs a few milliseconds.
+    bench::PrintFigure("export, file and shell request", bench::Median(timed[0].times), "ms", copyName, copyMedian);
     bench::PrintFigure("export, unchanged document", bench::Median(unchanged), "ms", "reading the file once",
                        bench::Median(reading));
     return 0;

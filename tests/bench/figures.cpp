@@ -28,8 +28,10 @@ double Median(std::vector<double> values) {
 void PrintFigure(const char* name, double value, const char* unit, const char* baselineName, double baseline) {
     char ratio[32] = "n/a";
     if (baseline != 0) std::snprintf(ratio, sizeof ratio, "%.2f", value / baseline);
-    std::printf("%s: %.2f %s (baseline: %s %.2f %s, ratio: %s)\n", name, value, unit, baselineName, baseline, unit,
-                ratio);
+    // The 32-bit build's figures stand beside the 64-bit build's in one listing.
+    const char* build = sizeof(void*) == 4 ? " (x86)" : "";
+    std::printf("%s%s: %.2f %s (baseline: %s %.2f %s, ratio: %s)\n", name, build, value, unit, baselineName, baseline,
+                unit, ratio);
 }
 
 int Main(const char* benchmark, const std::function<int()>& run) {

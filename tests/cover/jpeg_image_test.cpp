@@ -244,6 +244,35 @@ TEST_P(CoverOn, DrawingDropsRowsAndColumnsAndCoversTheWholeRectangle) {
     EXPECT_EQ(outside, 0);
 }
 
+// A window uncovered in part repaints only that part: it must show there
+// exactly what a whole paint shows, or the picture would come apart at the
+// edge of the repainted band, and nothing outside it.
+TEST_P(CoverOn, APartialRepaintShowsWhatAWholePaintShowsThere) {
+    DrawOnce();
+    const Rgb untouched = AbsentColour(image_.Pixels());
+    Canvas whole(kControlWidth, kControlHeight, GetParam().bitsPerPixel, TableFor(untouched));
+    image_.Draw(whole.Dc(), 0, 0, kControlWidth, kControlHeight);
+
+    constexpr RECT kBand{37, 50, 101, 120};
+    Canvas part(kControlWidth, kControlHeight, GetParam().bitsPerPixel, TableFor(untouched));
+    part.Fill(untouched);
+    HRGN band = CreateRectRgn(kBand.left, kBand.top, kBand.right, kBand.bottom);
+    SelectClipRgn(part.Dc(), band);
+    DeleteObject(band);
+    image_.Draw(part.Dc(), 0, 0, kControlWidth, kControlHeight);
+
+    const std::vector<Rgb> expected = whole.Colours();
+    const std::vector<Rgb> shown = part.Colours();
+    int wrong = 0;
+    for (int y = 0; y < kControlHeight; ++y)
+        for (int x = 0; x < kControlWidth; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * kControlWidth + x;
+            const bool inside = x >= kBand.left && x < kBand.right && y >= kBand.top && y < kBand.bottom;
+            if (shown[at] != (inside ? expected[at] : untouched)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, CoverOn, ::testing::ValuesIn(kScreens),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,23 +1,28 @@
 #!/bin/sh
 # Prints the benchmark figures, one line each:
-#   NAME: MEDIAN UNIT (baseline: MEDIAN UNIT, ratio: R)
-# Each figure is measured beside its baseline in the same run; machines here
-# are noisy, so the ratio is what to read.
+#   NAME: MEDIAN UNIT (baseline: NAME MEDIAN UNIT, ratio: R)
+# first those of the 64-bit build, then those of the 32-bit one (their names
+# end in " (x86)"), each in fresh prefixes of its own build tree. Each figure
+# is measured beside its baseline in the same run; machines here are noisy,
+# so the ratio is what to read.
+#   run-bench.sh BUILD_DIR [BUILD_DIR_X86]
 set -eu
-BUILD=$(cd "$1" && pwd)
 HARNESS=$(cd "$(dirname "$0")" && pwd)
-. "$HARNESS/wine-setup.sh"
 
 cleanup() {
   stop_prefixes
   stop_display
 }
-trap cleanup EXIT INT TERM
 
-start_display
-PROFILES=root-1251
-make_prefixes >/dev/null
-
-for bench in "$HARNESS"/../bench/*.sh; do
-  [ -e "$bench" ] && sh "$bench" "$BUILD"
+for tree in "$@"; do
+  BUILD=$(cd "$tree" && pwd)
+  . "$HARNESS/wine-setup.sh"
+  trap cleanup EXIT INT TERM
+  [ -n "${DISPLAY_STARTED:-}" ] || { start_display; DISPLAY_STARTED=1; }
+  PROFILES=root-1251
+  make_prefixes >/dev/null
+  for bench in "$HARNESS"/../bench/*.sh; do
+    [ -e "$bench" ] && sh "$bench" "$BUILD"
+  done
+  stop_prefixes
 done

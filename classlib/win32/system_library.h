@@ -1,0 +1,18 @@
+#pragma once
+
+// A DLL of the system folder, loaded from there only (never from beside the
+// executable or the current directory) and kept for the object's life.
+class TSystemLibrary {
+public:
+    explicit TSystemLibrary(const wchar_t* name) noexcept;
+    ~TSystemLibrary();
+    TSystemLibrary(const TSystemLibrary&) = delete;
+    TSystemLibrary& operator=(const TSystemLibrary&) = delete;
+
+    // The exported function of that name, or null when the library or the
+    // function is missing.
+    void* Function(const char* name) const noexcept;
+
+private:
+    void* module_;
+};
