@@ -1,14 +1,20 @@
-// The export's file part in the Linux program's own code (the largest
-// document, 1.4 MB, written beside its file and renamed over it) beside
-// copying the same bytes as cp does (copy_file, in the same process), into a
-// throwaway folder. Medians over the rounds, after one warming round.
+// The export's file part in the Linux program's own code, beside what the
+// same bytes cost without it, into a throwaway folder:
+// - a first click (the largest document, written beside its file name and
+//   renamed to it) beside copying the same bytes as cp does (copy_file, in
+//   the same process);
+// - a click on the document already there, unchanged (compared, not
+//   written) beside reading the file once.
+// Medians over the rounds, after one warming round; each pair takes turns at
+// going first, so that the file system's work one leaves behind (ext4 starts
+// writing a new file's data) falls on both alike.
 #include "figures.h"
 #include "file_replacement.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,47 +23,60 @@ namespace {
 
 constexpr int kRounds = 31;
 
+// The whole file in one read request.
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes(std::filesystem::file_size(path), '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+// Medians of `first` and `second`, timed in turns.
+std::pair<double, double> TimeInTurns(const std::function<double()>& first, const std::function<double()>& second) {
+    std::vector<double> firsts, seconds;
+    for (int round = -1; round < kRounds; ++round) {
+        double a = 0, b = 0;
+        if (round % 2 == 0) {
+            a = first();
+            b = second();
+        } else {
+            b = second();
+            a = first();
+        }
+        if (round < 0) continue;
+        firsts.push_back(a);
+        seconds.push_back(b);
+    }
+    return {bench::Median(firsts), bench::Median(seconds)};
+}
+
 int Run() {
-    std::ifstream file(DOCUMENT, std::ios::binary);
-    const std::string document{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::string document = ReadFile(DOCUMENT);
     if (document.empty()) throw std::runtime_error("cannot read " DOCUMENT);
+    const auto* bytes = reinterpret_cast<const std::byte*>(document.data());
 
     char pattern[] = "/tmp/tervalen-export-bench-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
     const std::filesystem::path folder(pattern);
-    const std::string exported = (folder / "Отраслевое соглашение.docx").string();
+    const std::filesystem::path exported = folder / "Отраслевое соглашение.docx";
     const std::filesystem::path copied = folder / "copy.docx";
 
-    auto exportOnce = [&] {
-        return bench::Milliseconds([&] {
-            WriteFileReplacing(exported, reinterpret_cast<const std::byte*>(document.data()), document.size());
+    const auto [firstClick, copy] = TimeInTurns(
+        [&] {
+            std::filesystem::remove(exported);
+            return bench::Milliseconds([&] { WriteFileReplacing(exported.string(), bytes, document.size()); });
+        },
+        [&] {
+            std::filesystem::remove(copied);
+            return bench::Milliseconds([&] { std::filesystem::copy_file(DOCUMENT, copied); });
         });
-    };
-    auto copyOnce = [&] {
-        return bench::Milliseconds([&] {
-            std::filesystem::copy_file(DOCUMENT, copied, std::filesystem::copy_options::overwrite_existing);
-        });
-    };
-    std::vector<double> exports, copies;
-    for (int round = -1; round < kRounds; ++round) {
-        // Each takes its turn at going first: the file system's work left
-        // behind by one (ext4 starts writing a replaced file's data) falls on
-        // both alike.
-        double exportTime = 0, copyTime = 0;
-        if (round % 2 == 0) {
-            exportTime = exportOnce();
-            copyTime = copyOnce();
-        } else {
-            copyTime = copyOnce();
-            exportTime = exportOnce();
-        }
-        if (round < 0) continue;
-        exports.push_back(exportTime);
-        copies.push_back(copyTime);
-    }
+    const auto [unchanged, read] = TimeInTurns(
+        [&] { return bench::Milliseconds([&] { WriteFileReplacing(exported.string(), bytes, document.size()); }); },
+        [&] { return bench::Milliseconds([&] { ReadFile(exported); }); });
     std::filesystem::remove_all(folder);
-    bench::PrintFigure("export, file part (linux)", bench::Median(exports), "ms", "cp (copy_file)",
-                       bench::Median(copies));
+
+    bench::PrintFigure("export, file part (linux)", firstClick, "ms", "cp (copy_file)", copy);
+    bench::PrintFigure("export, unchanged document (linux)", unchanged, "ms", "reading the file once", read);
     return 0;
 }
 
