@@ -1,8 +1,8 @@
 // The cover's first paint in the Linux program's own code (a fresh picture
 // decoded on its first Draw and shrunk into the image control's 137 x 193
 // rectangle) beside the same libjpeg-turbo decode into a fresh full-size
-// buffer, in the same process and run. Medians over the rounds, after one
-// warming round.
+// buffer, in the same process and run, taking turns at going first. Medians
+// over the rounds, after one warming round.
 #include "figures.h"
 #include "jpeg_decoder.h"
 #include "jpeg_image.h"
@@ -11,8 +11,10 @@
 #include <QPainter>
 
 #include <cstdint>
+#include <malloc.h>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,13 +36,19 @@ void DecodeIntoFreshBuffer(const std::string& cover) {
     TJPEGDecoder jpeg(cover.data(), cover.size());
     jpeg.Start(TJPEGDecoder::TOutput::Bgr);
     const std::size_t stride = (static_cast<std::size_t>(jpeg.Width()) * 3 + 3) / 4 * 4;
-    std::vector<std::uint8_t> pixels(stride * static_cast<std::size_t>(jpeg.Height()));
+    // Left uninitialised, as the picture's own bitmap is: libjpeg writes every byte.
+    const auto pixels =
+        std::make_unique_for_overwrite<std::uint8_t[]>(stride * static_cast<std::size_t>(jpeg.Height()));
     std::vector<std::uint8_t*> rows(static_cast<std::size_t>(jpeg.Height()));
-    for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = pixels.data() + row * stride;
+    for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = pixels.get() + row * stride;
     jpeg.ReadRows(rows.data());
 }
 
 int Run() {
+    // Every full-size picture gets fresh pages from the system, as a first
+    // paint does: without this, glibc would hand one of them memory the other
+    // had just freed, whichever came second.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     const std::string cover = ReadCover();
     QImage target(kWidth, kHeight, QImage::Format_RGB32);
 
@@ -48,8 +56,17 @@ int Run() {
     for (int round = -1; round < kRounds; ++round) {
         TJPEGImage picture(cover.data(), cover.size());
         QPainter painter(&target);
-        const double first = bench::Milliseconds([&] { picture.Draw(&painter, 0, 0, kWidth, kHeight); });
-        const double decoded = bench::Milliseconds([&] { DecodeIntoFreshBuffer(cover); });
+        auto paint = [&] { return bench::Milliseconds([&] { picture.Draw(&painter, 0, 0, kWidth, kHeight); }); };
+        auto baseline = [&] { return bench::Milliseconds([&] { DecodeIntoFreshBuffer(cover); }); };
+        // Each takes its turn at going first.
+        double first = 0, decoded = 0;
+        if (round % 2 == 0) {
+            first = paint();
+            decoded = baseline();
+        } else {
+            decoded = baseline();
+            first = paint();
+        }
         if (round < 0) continue;
         firstPaint.push_back(first);
         decode.push_back(decoded);
