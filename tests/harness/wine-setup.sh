@@ -76,8 +76,20 @@ share_dlls() {
 
 # boot_prefix PROFILE: a fresh prefix as wineboot makes it.
 boot_prefix() {
-  in_prefix "$1" wineboot -i >/dev/null 2>&1
-  wineserver_of "$1" -w
+  boot_dir=$WINE_ROOT/$1
+  # On a fresh machine's first test run, a wineboot has been seen to end with
+  # 53 ("could not load kernel32.dll") and leave a half-made prefix; a second
+  # boot of the emptied prefix works.
+  for _ in 1 2 3; do
+    if in_prefix "$1" wineboot -i >/dev/null 2>&1 && wineserver_of "$1" -w &&
+      [ -f "$boot_dir/drive_c/windows/system32/kernel32.dll" ]; then
+      return 0
+    fi
+    wineserver_of "$1" -k >/dev/null 2>&1 || true
+    find "$boot_dir" -mindepth 1 -delete
+  done
+  echo "$1: Wine could not make the prefix $boot_dir" >&2
+  return 1
 }
 
 # make_prefix PROFILE: a fresh prefix with Wine's fonts and the shell probe.
