@@ -1,23 +1,33 @@
 #include "figures.h"
 
-#include <windows.h>
-
-#include <fcntl.h>
-#include <io.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace bench {
 
+namespace {
+
+// Each build's figures stand beside the others' in one listing, told apart by
+// the name's ending.
+#ifdef _WIN32
+const char* const kBuild = sizeof(void*) == 4 ? " (x86)" : "";
+#else
+const char* const kBuild = " (linux)";
+#endif
+
+}  // namespace
+
 double Milliseconds(const std::function<void()>& work) {
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
+    const auto start = std::chrono::steady_clock::now();
     work();
-    QueryPerformanceCounter(&end);
-    return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 double Median(std::vector<double> values) {
@@ -28,15 +38,15 @@ double Median(std::vector<double> values) {
 void PrintFigure(const char* name, double value, const char* unit, const char* baselineName, double baseline) {
     char ratio[32] = "n/a";
     if (baseline != 0) std::snprintf(ratio, sizeof ratio, "%.2f", value / baseline);
-    // The 32-bit build's figures stand beside the 64-bit build's in one listing.
-    const char* build = sizeof(void*) == 4 ? " (x86)" : "";
-    std::printf("%s%s: %.2f %s (baseline: %s %.2f %s, ratio: %s)\n", name, build, value, unit, baselineName, baseline,
+    std::printf("%s%s: %.2f %s (baseline: %s %.2f %s, ratio: %s)\n", name, kBuild, value, unit, baselineName, baseline,
                 unit, ratio);
 }
 
 int Main(const char* benchmark, const std::function<int()>& run) {
+#ifdef _WIN32
     // Plain line ends, whatever reads the figures.
     _setmode(_fileno(stdout), _O_BINARY);
+#endif
     try {
         return run();
     } catch (const std::exception& error) {

@@ -239,3 +239,9 @@ class Display:
 def screenshot(path, left, top, width, height):
     """The screen's rectangle into a PNG file."""
     x_client(["import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}", "+repage", str(path)])
+
+
+def colours_in(path):
+    """How many distinct colours a picture file holds."""
+    return int(subprocess.run(["identify", "-format", "%k", str(path)], capture_output=True, text=True,
+                              check=True).stdout)

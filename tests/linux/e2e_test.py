@@ -5,12 +5,12 @@ error box and the failed-open message, at scale 1 and 2.
 Arguments: the program, desktop_probe, and the folder for screenshots."""
 
 import pathlib
-import subprocess
 import sys
 import time
 import unittest
 
-from desktop import Display, Home, Program, asset_of, button_places, catalogue, screenshot, wait_until, x_client
+from desktop import (Display, Home, Program, asset_of, button_places, catalogue, colours_in, screenshot, wait_until,
+                     x_client)
 
 PROGRAM, FAILING, PROBE, SHOTS = sys.argv[1:5]
 ROWS = catalogue()
@@ -71,6 +71,17 @@ class Desktop(unittest.TestCase):
         x, y, width, height = (self.scaled(v) for v in button_places()[control])
         return (left + self.scaled(8) + page_x + x + width // 2, top + self.scaled(8) + page_y + y + height // 2)
 
+    def shoot_once_painted(self, name, left, top, width, height):
+        """The window into the screenshot folder, once the cover's first paint
+        shows in it (a window without the picture has a few dozen colours)."""
+        path = pathlib.Path(SHOTS) / name
+
+        def painted():
+            screenshot(path, left, top, width, height)
+            return colours_in(path) > 1000
+
+        self.assertTrue(wait_until(painted, 10), "the cover was not painted within 10 s")
+
     def wait_for_opened(self, count):
         opened = wait_until(lambda: len(self.home.opened()) >= count and self.home.opened())
         self.assertEqual(len(opened or []), count, "the default application was asked to open")
@@ -96,8 +107,7 @@ class MainWindow(Desktop):
         self.assertIn(f"minimum size: {width} by {height}", hints)
         self.assertIn(f"maximum size: {width} by {height}", hints)
         self.assertTrue(self.home.export_folder.is_dir())
-        time.sleep(0.5)  # the picture's first paint, for the screenshot only
-        screenshot(pathlib.Path(SHOTS) / "tervalen-1x.png", 504, 127, width, height)
+        self.shoot_once_painted("tervalen-1x.png", 504, 127, width, height)
 
     def test_every_button_clicked_writes_its_document_byte_for_byte_and_opens_it(self):
         for count, row in enumerate(ROWS, start=1):
@@ -117,8 +127,7 @@ class MainWindow(Desktop):
         def colours(rect_left, rect_top, width, height):
             path = self.home.path / "part.png"
             screenshot(path, rect_left, rect_top, width, height)
-            return int(subprocess.run(["identify", "-format", "%k", str(path)], capture_output=True, text=True,
-                                      check=True).stdout)
+            return colours_in(path)
 
         cover = (x + self.scaled(528), y + self.scaled(8), self.scaled(137), self.scaled(193))
         self.assertTrue(wait_until(lambda: colours(*cover) > 500, 5), "the cover shows its picture")
@@ -272,8 +281,7 @@ class DoubleScale(Desktop):
         # Qt places windows in whole device-independent pixels: 127 / 2 is 63.5.
         self.assertEqual((left, abs(top - 127) <= 1), (504, True))
         self.assertEqual((width, height), (2 * self.scaled(700), 2 * self.scaled(261)))
-        time.sleep(0.5)  # the picture's first paint, for the screenshot only
-        screenshot(pathlib.Path(SHOTS) / "tervalen-2x.png", left, top, width, height)
+        self.shoot_once_painted("tervalen-2x.png", left, top, width, height)
 
 
 if __name__ == "__main__":

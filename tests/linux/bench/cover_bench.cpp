@@ -71,11 +71,11 @@ int Run() {
         firstPaint.push_back(first);
         decode.push_back(decoded);
     }
-    bench::PrintFigure("cover_first_paint (linux)", bench::Median(firstPaint), "ms",
+    bench::PrintFigure("cover_first_paint", bench::Median(firstPaint), "ms",
                        "in-process decode into a fresh buffer", bench::Median(decode));
     return 0;
 }
 
 }  // namespace
 
-int main() { return bench::Main("cover_bench (linux)", Run); }
+int main() { return bench::Main("cover_bench", Run); }

@@ -75,11 +75,11 @@ int Run() {
         [&] { return bench::Milliseconds([&] { ReadFile(exported); }); });
     std::filesystem::remove_all(folder);
 
-    bench::PrintFigure("export, file part (linux)", firstClick, "ms", "cp (copy_file)", copy);
-    bench::PrintFigure("export, unchanged document (linux)", unchanged, "ms", "reading the file once", read);
+    bench::PrintFigure("export, file part", firstClick, "ms", "cp (copy_file)", copy);
+    bench::PrintFigure("export, unchanged document", unchanged, "ms", "reading the file once", read);
     return 0;
 }
 
 }  // namespace
 
-int main() { return bench::Main("export_bench (linux)", Run); }
+int main() { return bench::Main("export_bench", Run); }

@@ -258,20 +258,20 @@ int Run() {
 
     constexpr double kMegabyte = 1e6;
     const double coverMegabytes = kDecodedCoverBytes / kMegabyte;
-    PrintFigure("start to main window shown (linux)", Median(tervalen.start), "ms", "minimal Qt window program",
+    PrintFigure("start to main window shown", Median(tervalen.start), "ms", "minimal Qt window program",
                 Median(bare.start));
-    PrintFigure("start to main window shown, against a window with a caption (linux)", Median(tervalen.start), "ms",
+    PrintFigure("start to main window shown, against a window with a caption", Median(tervalen.start), "ms",
                 "minimal Qt window with one caption", Median(captioned.start));
-    PrintFigure("peak working set beyond a bare window's (linux)",
+    PrintFigure("peak working set beyond a bare window's",
                 Median(Differences(tervalen.peak, bare.peak)) / kMegabyte, "MB", "decoded cover", coverMegabytes);
-    PrintFigure("peak working set beyond a captioned window's (linux)",
+    PrintFigure("peak working set beyond a captioned window's",
                 Median(Differences(tervalen.peak, captioned.peak)) / kMegabyte, "MB", "decoded cover",
                 coverMegabytes);
-    PrintFigure("processor time over 5 idle seconds (linux)", Median(tervalen.idle), "ms", "minimal Qt window program",
+    PrintFigure("processor time over 5 idle seconds", Median(tervalen.idle), "ms", "minimal Qt window program",
                 Median(bare.idle));
     return 0;
 }
 
 }  // namespace
 
-int main() { return bench::Main("program_bench (linux)", Run); }
+int main() { return bench::Main("program_bench", Run); }
