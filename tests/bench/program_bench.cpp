@@ -1,10 +1,11 @@
 // Tervalen started from outside beside a minimal window program built the same
-// way (minimal_window.cpp), both in every round, taking turns at going
-// first: the time from CreateProcessW to the main window shown, the peak
-// working set once the window has been shown and painted, and the processor
-// time each spends over the same five idle seconds, no input given. Medians
-// over the rounds; the first round only warms Wine's server, the loader and
-// the page cache.
+// way (minimal_window.cpp), bare and with the controls Tervalen's window
+// holds, all three in every round, each taking its turn at going first: the
+// time from CreateProcessW to the main window shown, the peak working set
+// once the window has been shown and painted, and the processor time each
+// spends over the same five idle seconds, no input given. Medians over the
+// rounds; the first round only warms Wine's server, the loader and the page
+// cache.
 #include "figures.h"
 #include "program.h"
 #include "test_files.h"
@@ -53,8 +54,9 @@ double Ticks(const FILETIME& time) {
 // One copy of a program, from its start until it has been closed.
 class Launched {
 public:
-    Launched(const std::string& name, const std::wstring& executable, const wchar_t* className)
-        : name_(name), program_(executable) {
+    Launched(const std::string& name, const std::wstring& executable, const wchar_t* className,
+             const std::vector<std::wstring>& arguments = {})
+        : name_(name), program_(executable, {}, arguments) {
         const double deadline = begin_ + kWindowWaitMilliseconds;
         // A millisecond between looks keeps the error of the figure below one.
         while (!(window_ = program_.FindWindowOf(className))) {
@@ -131,47 +133,58 @@ int Run() {
     const std::wstring tervalenExe = test::HostPath(TERVALEN_EXE);
     const std::wstring minimalExe = test::HostPath(MINIMAL_WINDOW_EXE);
 
-    std::vector<double> tervalenStart, minimalStart, tervalenPeak, minimalPeak, tervalenIdle, minimalIdle;
+    struct Figures {
+        std::vector<double> start, peak, idle;
+    } tervalen, bare, controls;
     for (int round = -1; round < kRounds; ++round) {
-        std::optional<Launched> tervalen, minimal;
-        if (round % 2 == 0) {
-            tervalen.emplace("Tervalen", tervalenExe, L"TForm1");
-            minimal.emplace("the minimal program", minimalExe, L"MinimalWindow");
-        } else {
-            minimal.emplace("the minimal program", minimalExe, L"MinimalWindow");
-            tervalen.emplace("Tervalen", tervalenExe, L"TForm1");
+        std::optional<Launched> programs[3];
+        for (int turn = 0; turn < 3; ++turn) {
+            switch ((turn + round + 3) % 3) {
+                case 0:
+                    programs[0].emplace("Tervalen", tervalenExe, L"TForm1");
+                    break;
+                case 1:
+                    programs[1].emplace("the minimal program", minimalExe, L"MinimalWindow");
+                    break;
+                default:
+                    programs[2].emplace("the minimal program with controls", minimalExe, L"MinimalWindow",
+                                        std::vector<std::wstring>{L"--controls"});
+                    break;
+            }
         }
         if (round >= 0) {
+            Figures* figures[] = {&tervalen, &bare, &controls};
             Sleep(kPaintMilliseconds);
-            tervalenPeak.push_back(tervalen->PeakWorkingSetBytes());
-            minimalPeak.push_back(minimal->PeakWorkingSetBytes());
-
-            const double tervalenBefore = tervalen->ProcessorMilliseconds();
-            const double minimalBefore = minimal->ProcessorMilliseconds();
+            double before[3];
+            for (int i = 0; i < 3; ++i) {
+                figures[i]->peak.push_back(programs[i]->PeakWorkingSetBytes());
+                before[i] = programs[i]->ProcessorMilliseconds();
+            }
             Sleep(kIdleMilliseconds);
-            tervalenIdle.push_back(tervalen->ProcessorMilliseconds() - tervalenBefore);
-            minimalIdle.push_back(minimal->ProcessorMilliseconds() - minimalBefore);
-
-            tervalenStart.push_back(tervalen->StartMilliseconds());
-            minimalStart.push_back(minimal->StartMilliseconds());
+            for (int i = 0; i < 3; ++i) {
+                figures[i]->idle.push_back(programs[i]->ProcessorMilliseconds() - before[i]);
+                figures[i]->start.push_back(programs[i]->StartMilliseconds());
+            }
         }
-        tervalen->Close();
-        minimal->Close();
+        for (auto& program : programs) program->Close();
     }
 
     constexpr double kMegabyte = 1e6;
-    const double tervalenPeakMedian = Median(tervalenPeak) / kMegabyte;
-    const double minimalPeakMedian = Median(minimalPeak) / kMegabyte;
+    const double tervalenPeakMedian = Median(tervalen.peak) / kMegabyte;
     const double coverMegabytes = kDecodedCoverBytes / kMegabyte;
-    PrintFigure("start to main window shown", Median(tervalenStart), "ms", "minimal window program",
-           Median(minimalStart));
+    PrintFigure("start to main window shown", Median(tervalen.start), "ms", "minimal window program",
+                Median(bare.start));
+    PrintFigure("start to main window shown, against a window with the same controls", Median(tervalen.start), "ms",
+                "minimal window program with the same controls", Median(controls.start));
     PrintFigure("peak working set after first paint", tervalenPeakMedian, "MB", "decoded cover", coverMegabytes);
     PrintFigure("peak working set after first paint, against a bare window", tervalenPeakMedian, "MB",
-           "minimal window program", minimalPeakMedian);
-    PrintFigure("peak working set beyond a bare window's", Median(Differences(tervalenPeak, minimalPeak)) / kMegabyte,
-           "MB", "decoded cover", coverMegabytes);
-    PrintFigure("processor time over 5 idle seconds", Median(tervalenIdle), "ms", "minimal window program",
-           Median(minimalIdle));
+                "minimal window program", Median(bare.peak) / kMegabyte);
+    PrintFigure("peak working set beyond a bare window's", Median(Differences(tervalen.peak, bare.peak)) / kMegabyte,
+                "MB", "decoded cover", coverMegabytes);
+    PrintFigure("peak working set beyond a window's with the same controls",
+                Median(Differences(tervalen.peak, controls.peak)) / kMegabyte, "MB", "decoded cover", coverMegabytes);
+    PrintFigure("processor time over 5 idle seconds", Median(tervalen.idle), "ms", "minimal window program",
+                Median(bare.idle));
     return 0;
 }
 
