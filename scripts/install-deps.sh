@@ -15,7 +15,7 @@ PACKAGES="cmake make dpkg-dev nasm acl
   libreoffice-calc libreoffice-writer fonts-liberation fonts-dejavu-core"
 # The native Linux build, its tests and its package.
 PACKAGES="$PACKAGES g++ qt6-base-dev libjpeg62-turbo-dev libgtest-dev xdotool xdg-utils file
-  desktop-file-utils appstream"
+  desktop-file-utils appstream lintian"
 # Readers that had no part in making the documents, for the documents' checks.
 PACKAGES="$PACKAGES gnumeric pandoc python3-docx python3-xlrd"
 # make dist packs with xorriso; its tests unpack with other tools (unzip, bsdtar).

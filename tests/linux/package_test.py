@@ -1,10 +1,12 @@
 """The Linux package as a reader's machine gets it: made by CPack from the
-build, read back with dpkg-deb, its desktop entry and metainfo validated, its
-dependencies resolved by apt (simulated), and the program from a throwaway
-root it is unpacked into started once on the test display.
+build, read back with dpkg-deb, checked by lintian, its desktop entry and
+metainfo validated, its dependencies resolved by apt (simulated), and the
+program from a throwaway root it is unpacked into started once on the test
+display.
 
 Arguments: the Linux build tree."""
 
+import gzip
 import pathlib
 import re
 import struct
@@ -45,6 +47,21 @@ class Package(unittest.TestCase):
             self.assertRegex(depends, rf"(^|, ){re.escape(package)}( |,|$)")
         # Everything it needs is in the machine's archive.
         self.assertIn("Inst tervalen", run("apt-get", "-s", "install", str(self.deb)))
+
+    def test_lintian_finds_nothing_to_report(self):
+        # No error and no warning; lintian's own remark about running as root
+        # goes to its standard error.
+        report = subprocess.run(["lintian", "--tag-display-limit", "0", str(self.deb)],
+                                capture_output=True, text=True)
+        self.assertEqual(report.stdout, "")
+        self.assertEqual(report.returncode, 0, report.stderr)
+
+    def test_carries_its_changelog_and_manual_page(self):
+        version = (pathlib.Path(__file__).resolve().parents[2] / "VERSION").read_text().strip()
+        changelog = gzip.decompress((self.root / "usr/share/doc/tervalen/changelog.gz").read_bytes()).decode()
+        self.assertTrue(changelog.startswith(f"tervalen ({version}) "), changelog)
+        page = run("man", "-l", "--warnings", str(self.root / "usr/share/man/man1/tervalen.1.gz"))
+        self.assertIn("~/Tervalen", page)
 
     def test_holds_the_stripped_program_its_entry_icons_and_metainfo(self):
         self.assertIn(", stripped", run("file", str(self.root / "usr/bin/tervalen")))
