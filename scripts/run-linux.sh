@@ -10,24 +10,15 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
   exec "$program"
 fi
 
+. "$(dirname "$0")/../tests/harness/display.sh"
 home=$(mktemp -d)
 cleanup() {
   [ -n "${PROGRAM_PID:-}" ] && kill "$PROGRAM_PID" 2>/dev/null
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+  stop_display
   rm -rf "$home"
 }
 trap cleanup EXIT INT TERM
-for n in $(seq 141 190); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$n"
-  break
-done
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break
-  sleep 0.1
-done
+start_display 1600x1200x24 141 190
 mkdir -m 700 "$home/runtime"
 HOME=$home XDG_RUNTIME_DIR=$home/runtime "$program" </dev/null >/dev/null 2>&1 &
 PROGRAM_PID=$!
@@ -42,7 +33,6 @@ if [ -z "$window" ]; then
   exit 1
 fi
 eval "$(xdotool getwindowgeometry --shell "$window")"
-sleep 1  # let the cover's first paint finish
 mkdir -p "$BUILD/screenshots"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$BUILD/screenshots/tervalen.png"
+save_window_shot "${WIDTH}x${HEIGHT}+${X}+${Y}" "$BUILD/screenshots/tervalen.png"
 echo "Screenshot of the window: $BUILD/screenshots/tervalen.png"

@@ -28,7 +28,7 @@ if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
 fi
 
 trap 'stop_display' EXIT INT TERM
-start_display
+start_wine_display
 "$WINE" "$program" </dev/null >/dev/null 2>&1 &
 geometry=""
 for _ in $(seq 200); do
@@ -47,9 +47,8 @@ if [ -z "$geometry" ]; then
   echo "The window did not appear." >&2
   exit 1
 fi
-sleep 1  # let the cover's first paint finish
 mkdir -p "$BUILD/screenshots"
-import -window root -crop "$geometry" +repage "$BUILD/screenshots/tervalen.png"
+save_window_shot "$geometry" "$BUILD/screenshots/tervalen.png"
 echo "Screenshot of the window: $BUILD/screenshots/tervalen.png"
 "$WINE" taskkill /im Tervalen.exe >/dev/null 2>&1 || true
 /usr/lib/wine/wineserver -w

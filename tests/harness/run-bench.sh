@@ -18,7 +18,7 @@ for tree in "$@"; do
   BUILD=$(cd "$tree" && pwd)
   . "$HARNESS/wine-setup.sh"
   trap cleanup EXIT INT TERM
-  [ -n "${DISPLAY_STARTED:-}" ] || { start_display; DISPLAY_STARTED=1; }
+  [ -n "${DISPLAY_STARTED:-}" ] || { start_wine_display; DISPLAY_STARTED=1; }
   PROFILES=root-1251
   make_prefixes >/dev/null
   for bench in "$HARNESS"/../bench/*.sh; do

@@ -17,7 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-start_display
+start_wine_display
 # Screenshots the tests ask for land here, with the results.
 export TERVALEN_SHOT_DIR="$BUILD/screenshots"
 mkdir -p "$TERVALEN_SHOT_DIR"

@@ -15,24 +15,11 @@ make_locale() {
   fi
 }
 
-start_display() {
-  for n in $(seq 91 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    # -ac: the unprivileged test user's programs use the display too.
-    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -ac >/dev/null 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 100); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null || true
-  done
-  echo "could not start Xvfb" >&2
-  return 1
-}
+. "$HARNESS/display.sh"
 
-stop_display() {
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+# The harness's display; -ac: the unprivileged test user's programs use it too.
+start_wine_display() {
+  start_display 1600x1200x24 91 140 -ac
 }
 
 # in_prefix PROFILE COMMAND...: runs a Windows command in that test prefix.
