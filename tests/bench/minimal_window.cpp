@@ -22,7 +22,8 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 bool AddControls(HWND window, HINSTANCE instance) {
-    // Loaded and initialised as Tervalen does it: from the system folder, at run time.
+    // Loaded and initialised as Tervalen does it: from the system folder, at run
+    // time; it stays loaded while the program runs, its classes being in use.
     const HMODULE library = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
     const auto init =
