@@ -24,6 +24,31 @@ const char* const kBuild = " (linux)";
 
 }  // namespace
 
+std::vector<double> Differences(const std::vector<double>& from, const std::vector<double>& minus) {
+    std::vector<double> differences;
+    for (std::size_t i = 0; i < from.size(); ++i) differences.push_back(from[i] - minus[i]);
+    return differences;
+}
+
+std::pair<double, double> MediansInTurns(int rounds, const std::function<double()>& first,
+                                         const std::function<double()>& second) {
+    std::vector<double> firsts, seconds;
+    for (int round = -1; round < rounds; ++round) {
+        double a = 0, b = 0;
+        if (round % 2 == 0) {
+            a = first();
+            b = second();
+        } else {
+            b = second();
+            a = first();
+        }
+        if (round < 0) continue;
+        firsts.push_back(a);
+        seconds.push_back(b);
+    }
+    return {Median(firsts), Median(seconds)};
+}
+
 double Milliseconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();

@@ -23,6 +23,7 @@
 
 namespace {
 
+using bench::Differences;
 using bench::Median;
 using bench::PrintFigure;
 
@@ -39,12 +40,6 @@ double Now() {
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&counter);
     return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-std::vector<double> Differences(const std::vector<double>& from, const std::vector<double>& minus) {
-    std::vector<double> differences;
-    for (std::size_t i = 0; i < from.size(); ++i) differences.push_back(from[i] - minus[i]);
-    return differences;
 }
 
 double Ticks(const FILETIME& time) {

@@ -19,6 +19,7 @@ from desktop import Home, Program
 
 BUILD = pathlib.Path(sys.argv[1])
 APP_ID = "ru.tervalen.tervalen"
+VERSION = (pathlib.Path(__file__).resolve().parents[2] / "VERSION").read_text().strip()
 
 
 def run(*command, cwd=None):
@@ -40,8 +41,7 @@ class Package(unittest.TestCase):
         cls._folder.cleanup()
 
     def test_is_named_and_depends_as_debian_expects(self):
-        version = (pathlib.Path(__file__).resolve().parents[2] / "VERSION").read_text().strip()
-        self.assertEqual(self.deb.name, f"tervalen_{version}_amd64.deb")
+        self.assertEqual(self.deb.name, f"tervalen_{VERSION}_amd64.deb")
         depends = run("dpkg-deb", "-f", str(self.deb), "Depends")
         for package in ("xdg-utils", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libjpeg62-turbo"):
             self.assertRegex(depends, rf"(^|, ){re.escape(package)}( |,|$)")
@@ -57,9 +57,8 @@ class Package(unittest.TestCase):
         self.assertEqual(report.returncode, 0, report.stderr)
 
     def test_carries_its_changelog_and_manual_page(self):
-        version = (pathlib.Path(__file__).resolve().parents[2] / "VERSION").read_text().strip()
         changelog = gzip.decompress((self.root / "usr/share/doc/tervalen/changelog.gz").read_bytes()).decode()
-        self.assertTrue(changelog.startswith(f"tervalen ({version}) "), changelog)
+        self.assertTrue(changelog.startswith(f"tervalen ({VERSION}) "), changelog)
         page = run("man", "-l", "--warnings", str(self.root / "usr/share/man/man1/tervalen.1.gz"))
         self.assertIn("~/Tervalen", page)
 

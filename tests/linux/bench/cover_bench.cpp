@@ -52,27 +52,16 @@ int Run() {
     const std::string cover = ReadCover();
     QImage target(kWidth, kHeight, QImage::Format_RGB32);
 
-    std::vector<double> firstPaint, decode;
-    for (int round = -1; round < kRounds; ++round) {
-        TJPEGImage picture(cover.data(), cover.size());
-        QPainter painter(&target);
-        auto paint = [&] { return bench::Milliseconds([&] { picture.Draw(&painter, 0, 0, kWidth, kHeight); }); };
-        auto baseline = [&] { return bench::Milliseconds([&] { DecodeIntoFreshBuffer(cover); }); };
-        // Each takes its turn at going first.
-        double first = 0, decoded = 0;
-        if (round % 2 == 0) {
-            first = paint();
-            decoded = baseline();
-        } else {
-            decoded = baseline();
-            first = paint();
-        }
-        if (round < 0) continue;
-        firstPaint.push_back(first);
-        decode.push_back(decoded);
-    }
-    bench::PrintFigure("cover_first_paint", bench::Median(firstPaint), "ms",
-                       "in-process decode into a fresh buffer", bench::Median(decode));
+    const auto [firstPaint, decode] = bench::MediansInTurns(
+        kRounds,
+        [&] {
+            // A fresh picture each round: its first paint decodes it.
+            TJPEGImage picture(cover.data(), cover.size());
+            QPainter painter(&target);
+            return bench::Milliseconds([&] { picture.Draw(&painter, 0, 0, kWidth, kHeight); });
+        },
+        [&] { return bench::Milliseconds([&] { DecodeIntoFreshBuffer(cover); }); });
+    bench::PrintFigure("cover_first_paint", firstPaint, "ms", "in-process decode into a fresh buffer", decode);
     return 0;
 }
 

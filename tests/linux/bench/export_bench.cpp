@@ -14,10 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -31,25 +29,6 @@ std::string ReadFile(const std::filesystem::path& path) {
     return bytes;
 }
 
-// Medians of `first` and `second`, timed in turns.
-std::pair<double, double> TimeInTurns(const std::function<double()>& first, const std::function<double()>& second) {
-    std::vector<double> firsts, seconds;
-    for (int round = -1; round < kRounds; ++round) {
-        double a = 0, b = 0;
-        if (round % 2 == 0) {
-            a = first();
-            b = second();
-        } else {
-            b = second();
-            a = first();
-        }
-        if (round < 0) continue;
-        firsts.push_back(a);
-        seconds.push_back(b);
-    }
-    return {bench::Median(firsts), bench::Median(seconds)};
-}
-
 int Run() {
     const std::string document = ReadFile(DOCUMENT);
     if (document.empty()) throw std::runtime_error("cannot read " DOCUMENT);
@@ -61,7 +40,8 @@ int Run() {
     const std::filesystem::path exported = folder / "Отраслевое соглашение.docx";
     const std::filesystem::path copied = folder / "copy.docx";
 
-    const auto [firstClick, copy] = TimeInTurns(
+    const auto [firstClick, copy] = bench::MediansInTurns(
+        kRounds,
         [&] {
             std::filesystem::remove(exported);
             return bench::Milliseconds([&] { WriteFileReplacing(exported.string(), bytes, document.size()); });
@@ -70,7 +50,8 @@ int Run() {
             std::filesystem::remove(copied);
             return bench::Milliseconds([&] { std::filesystem::copy_file(DOCUMENT, copied); });
         });
-    const auto [unchanged, read] = TimeInTurns(
+    const auto [unchanged, read] = bench::MediansInTurns(
+        kRounds,
         [&] { return bench::Milliseconds([&] { WriteFileReplacing(exported.string(), bytes, document.size()); }); },
         [&] { return bench::Milliseconds([&] { ReadFile(exported); }); });
     std::filesystem::remove_all(folder);

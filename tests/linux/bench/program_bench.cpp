@@ -32,6 +32,7 @@ extern char** environ;
 
 namespace {
 
+using bench::Differences;
 using bench::Median;
 using bench::PrintFigure;
 using namespace std::chrono_literals;
@@ -210,12 +211,6 @@ private:
     xcb_window_t window_ = 0;
     double startMilliseconds_ = 0;
 };
-
-std::vector<double> Differences(const std::vector<double>& from, const std::vector<double>& minus) {
-    std::vector<double> differences;
-    for (std::size_t i = 0; i < from.size(); ++i) differences.push_back(from[i] - minus[i]);
-    return differences;
-}
 
 int Run() {
     Display display;
