@@ -26,7 +26,7 @@ protected:
     const TDocumentEntry& rent_ = CatalogueRow("Button38");
     const std::wstring path_ = ExportPathOf(rent_);
 
-    void Click() { test::ClickCentreOf(ButtonOf(rent_)); }
+    void Click() { ASSERT_TRUE(test::ClickCentreOf(ButtonOf(rent_))) << "the press reached another window"; }
 
     // The kept copies' contents, by name: every name in the folder but the
     // document's own, which must each be a copy of the document's name.
@@ -54,7 +54,7 @@ TEST_F(ReadersCopy, EachEditIsKeptAndTheFreshDocumentOpened) {
     EXPECT_EQ(copies[0].second, "first edits");
 
     test::WriteFile(path_, "second, longer edits");
-    test::ClickOffCentreOf(ButtonOf(rent_));
+    ASSERT_TRUE(test::ClickOffCentreOf(ButtonOf(rent_))) << "the press reached another window";
     ASSERT_EQ(test::ShellRequests(2, 10000).size(), 2u);
     EXPECT_EQ(test::ReadFile(path_), AssetOf(rent_));
     copies = Copies();

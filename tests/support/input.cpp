@@ -14,21 +14,39 @@ void Key(WORD key, bool up) {
     Send(input);
 }
 
-void Mouse(DWORD flags, POINT screen) {
+// Every mouse event carries its place. Under Wine a pointer motion that the X
+// server reports late (the pointer's entry into a window just mapped under it)
+// puts the cursor back where it was, and a press that only said "here" landed
+// there, on the neighbouring button.
+void Mouse(DWORD button, POINT screen) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
     input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    input.mi.dwFlags = button | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     Send(input);
 }
 
-void Click(POINT screen) {
-    Mouse(MOUSEEVENTF_MOVE, screen);
-    Sleep(30);
+HWND CaptureIn(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndCapture;
+}
+
+// A button captures the mouse when it takes a press: waiting for that before
+// the release tells a press that went elsewhere from a click that did nothing.
+bool ClickAt(HWND button, POINT screen) {
     Mouse(MOUSEEVENTF_LEFTDOWN, screen);
-    Sleep(30);
+    const bool taken = WaitUntil([&] { return CaptureIn(button) == button; });
     Mouse(MOUSEEVENTF_LEFTUP, screen);
+    return taken;
+}
+
+POINT CentreOf(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
 }  // namespace
@@ -46,22 +64,20 @@ void PressKey(WORD key, bool withShift) {
     if (withShift) Key(VK_SHIFT, true);
 }
 
-void ClickCentreOf(HWND window) {
-    RECT rect;
-    GetWindowRect(window, &rect);
-    Click({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+bool ClickCentreOf(HWND button) { return ClickAt(button, CentreOf(button)); }
+
+bool ClickOffCentreOf(HWND button) {
+    const POINT centre = CentreOf(button);
+    return ClickAt(button, {centre.x - 20, centre.y});
 }
 
-void ClickOffCentreOf(HWND window) {
-    RECT rect;
-    GetWindowRect(window, &rect);
-    Click({(rect.left + rect.right) / 2 - 20, (rect.top + rect.bottom) / 2});
-}
-
+// Sent at once, the four events are stamped within the double-click time
+// however busy the machine is.
 void DoubleClickAt(POINT screen) {
-    Click(screen);
-    Sleep(30);
-    Click(screen);
+    for (int press = 0; press < 2; ++press) {
+        Mouse(MOUSEEVENTF_LEFTDOWN, screen);
+        Mouse(MOUSEEVENTF_LEFTUP, screen);
+    }
 }
 
 HWND FocusIn(HWND window) {

@@ -12,11 +12,12 @@ namespace test {
 // did not come.
 bool BringToFront(HWND window);
 void PressKey(WORD key, bool withShift = false);
-// Clicks the left button at the centre of `window` (screen coordinates).
-void ClickCentreOf(HWND window);
+// Clicks the left button at the centre of `button`; false if the press did not
+// reach it (another window took it).
+bool ClickCentreOf(HWND button);
 // Clicks 20 pixels left of the centre: right after a click at the centre,
 // this is a click of its own, not the second of a double click.
-void ClickOffCentreOf(HWND window);
+bool ClickOffCentreOf(HWND button);
 void DoubleClickAt(POINT screen);
 // The window that has the keyboard focus in `window`'s thread.
 HWND FocusIn(HWND window);
