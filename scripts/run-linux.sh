@@ -18,7 +18,7 @@ cleanup() {
   rm -rf "$home"
 }
 trap cleanup EXIT INT TERM
-start_display 1600x1200x24 141 190
+start_display 1600x1200x24
 mkdir -m 700 "$home/runtime"
 HOME=$home XDG_RUNTIME_DIR=$home/runtime "$program" </dev/null >/dev/null 2>&1 &
 PROGRAM_PID=$!

@@ -174,42 +174,32 @@ int Run() {
     TJPEGImage reduced(bytes->data(), bytes->size());
     const ReadyBitmap ready(target.Dc(), reduced);
 
-    std::vector<double> firstPaint, decode, repeatPaint, readyPaint, coverDraw, readyDraw;
-    for (int run = -1; run < kRuns; ++run) {
-        std::unique_ptr<TJPEGImage> image;
-        const Drawing cover = [&](HDC dc) { image->Draw(dc, 0, 0, kWidth, kHeight); };
-        const Drawing readyBitmap = [&](HDC dc) { ready.DrawOn(dc); };
-        const auto first = [&] {
+    std::unique_ptr<TJPEGImage> image;
+    const Drawing cover = [&](HDC dc) { image->Draw(dc, 0, 0, kWidth, kHeight); };
+    const Drawing readyBitmap = [&](HDC dc) { ready.DrawOn(dc); };
+    const auto [firstPaint, decode] = bench::MediansInTurns(
+        kRuns,
+        [&] {
+            // A fresh picture each round: its first paint decodes it.
             image = std::make_unique<TJPEGImage>(bytes->data(), bytes->size());
             return target.Paint(cover);
-        };
-        const auto decodeOnly = [&] {
+        },
+        [&] {
             std::unique_ptr<std::uint8_t[]> decoded;
             return target.Draw([&](HDC) { decoded = DecodeCover(*bytes); });
-        };
-        double firstTime = 0, decodeTime = 0;
-        if (run % 2 == 0) {
-            firstTime = first();
-            decodeTime = decodeOnly();
-        } else {
-            decodeTime = decodeOnly();
-            firstTime = first();
-        }
-        // The first round only warms caches, the heap and the loader.
-        if (run < 0) continue;
-        firstPaint.push_back(firstTime);
-        decode.push_back(decodeTime);
-        // A paint lasts so little that one per round would leave the median
-        // to a few samples' luck.
-        for (int repeat = 0; repeat < kRepeats; ++repeat) {
-            repeatPaint.push_back(target.Paint(cover));
-            readyPaint.push_back(target.Paint(readyBitmap));
-            coverDraw.push_back(target.Draw(cover));
-            readyDraw.push_back(target.Draw(readyBitmap));
-        }
+        });
+
+    // Later paints of the last round's picture, which its first paint decoded;
+    // many of them, as one lasts only tens of microseconds.
+    std::vector<double> repeatPaint, readyPaint, coverDraw, readyDraw;
+    for (int repeat = 0; repeat < kRuns * kRepeats; ++repeat) {
+        repeatPaint.push_back(target.Paint(cover));
+        readyPaint.push_back(target.Paint(readyBitmap));
+        coverDraw.push_back(target.Draw(cover));
+        readyDraw.push_back(target.Draw(readyBitmap));
     }
 
-    PrintFigure("cover_first_paint", Median(firstPaint), "ms", "libjpeg-turbo full-size decode", Median(decode));
+    PrintFigure("cover_first_paint", firstPaint, "ms", "libjpeg-turbo full-size decode", decode);
     // Paints last tens of microseconds: milliseconds would print as 0.0x.
     const auto micro = [](const std::vector<double>& milliseconds) { return 1000 * Median(milliseconds); };
     PrintFigure("cover_repeat_paint", micro(repeatPaint), "us", "paint of a ready 137 x 193 bitmap", micro(readyPaint));

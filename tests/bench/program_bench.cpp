@@ -7,6 +7,7 @@
 // rounds; the first round only warms Wine's server, the loader and the page
 // cache.
 #include "figures.h"
+#include "program_rounds.h"
 #include "program.h"
 #include "test_files.h"
 
@@ -14,9 +15,8 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
-#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,11 +26,12 @@ namespace {
 using bench::Differences;
 using bench::Median;
 using bench::PrintFigure;
+using namespace std::chrono_literals;
 
 constexpr int kRounds = 9;
 constexpr double kWindowWaitMilliseconds = 20000;
-constexpr DWORD kPaintMilliseconds = 1000;
-constexpr DWORD kIdleMilliseconds = 5000;
+constexpr auto kPaintWait = 1s;
+constexpr auto kIdle = 5s;
 constexpr DWORD kExitWaitMilliseconds = 10000;
 // The cover, 1,760 x 2,490 pixels, decoded at 24 bits a pixel.
 constexpr double kDecodedCoverBytes = 13'147'200;
@@ -70,7 +71,8 @@ public:
 
     double StartMilliseconds() const { return startMilliseconds_; }
 
-    double PeakWorkingSetBytes() const {
+    // Peak working set.
+    double PeakBytes() const {
         PROCESS_MEMORY_COUNTERS counters{};
         counters.cb = sizeof counters;
         if (!GetProcessMemoryInfo(process_, &counters, sizeof counters)) {
@@ -128,41 +130,18 @@ int Run() {
     const std::wstring tervalenExe = test::HostPath(TERVALEN_EXE);
     const std::wstring minimalExe = test::HostPath(MINIMAL_WINDOW_EXE);
 
-    struct Figures {
-        std::vector<double> start, peak, idle;
-    } tervalen, bare, controls;
-    for (int round = -1; round < kRounds; ++round) {
-        std::optional<Launched> programs[3];
-        for (int turn = 0; turn < 3; ++turn) {
-            switch ((turn + round + 3) % 3) {
-                case 0:
-                    programs[0].emplace("Tervalen", tervalenExe, L"TForm1");
-                    break;
-                case 1:
-                    programs[1].emplace("the minimal program", minimalExe, L"MinimalWindow");
-                    break;
-                default:
-                    programs[2].emplace("the minimal program with controls", minimalExe, L"MinimalWindow",
-                                        std::vector<std::wstring>{L"--controls"});
-                    break;
-            }
-        }
-        if (round >= 0) {
-            Figures* figures[] = {&tervalen, &bare, &controls};
-            Sleep(kPaintMilliseconds);
-            double before[3];
-            for (int i = 0; i < 3; ++i) {
-                figures[i]->peak.push_back(programs[i]->PeakWorkingSetBytes());
-                before[i] = programs[i]->ProcessorMilliseconds();
-            }
-            Sleep(kIdleMilliseconds);
-            for (int i = 0; i < 3; ++i) {
-                figures[i]->idle.push_back(programs[i]->ProcessorMilliseconds() - before[i]);
-                figures[i]->start.push_back(programs[i]->StartMilliseconds());
-            }
-        }
-        for (auto& program : programs) program->Close();
-    }
+    const auto figures = bench::ProgramRounds<Launched>(
+        kRounds,
+        {[&](auto& slot) { slot.emplace("Tervalen", tervalenExe, L"TForm1"); },
+         [&](auto& slot) { slot.emplace("the minimal program", minimalExe, L"MinimalWindow"); },
+         [&](auto& slot) {
+             slot.emplace("the minimal program with controls", minimalExe, L"MinimalWindow",
+                          std::vector<std::wstring>{L"--controls"});
+         }},
+        kPaintWait, kIdle);
+    const bench::ProgramFigures& tervalen = figures[0];
+    const bench::ProgramFigures& bare = figures[1];
+    const bench::ProgramFigures& controls = figures[2];
 
     constexpr double kMegabyte = 1e6;
     const double tervalenPeakMedian = Median(tervalen.peak) / kMegabyte;

@@ -8,8 +8,7 @@ shift
 harness=$(cd "$(dirname "$0")/../harness" && pwd)
 . "$harness/display.sh"
 trap stop_display EXIT INT TERM
-# Numbers above those of the harness's own display.
-start_display 1024x768x8 141 190
+start_display 1024x768x8
 status=0
 "$harness/wine-run.sh" "$build" root-1251 "$@" || status=$?
 # Wine closes the program's desktop a moment after it ends; the screen stays

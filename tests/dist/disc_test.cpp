@@ -41,7 +41,7 @@ TEST_P(FromTheDisc, ShowsItsWindowAndAClickExportsTheDocument) {
     }
     ASSERT_TRUE(button);
     ASSERT_TRUE(test::BringToFront(window));
-    ASSERT_TRUE(test::ClickCentreOf(button)) << "the press reached another window";
+    ASSERT_TRUE(test::ClickCentreOf(button));
 
     const std::wstring written = kFolder + L"\\" + test::Widen(std::string(rent.FileName));
     const auto requests = test::ShellRequests(1, 10000);

@@ -166,7 +166,7 @@ TEST_P(EveryButton, ByMouseWritesItsDocumentAndHandsItToTheShell) {
     const TDocumentEntry& entry = GetParam();
     HWND button = ButtonOf(entry);
     ASSERT_TRUE(button);
-    ASSERT_TRUE(test::ClickCentreOf(button)) << "the press reached another window";
+    ASSERT_TRUE(test::ClickCentreOf(button));
 
     const auto requests = test::ShellRequests(1, 10000);
     ASSERT_EQ(requests.size(), 1u);
@@ -191,7 +191,7 @@ TEST_F(MainWindow, AnErrorIsReportedAndTheWindowGoesOnWorking) {
     ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << "a folder in the document's place";
 
     HWND button = ButtonOf(rent);
-    ASSERT_TRUE(test::ClickCentreOf(button)) << "the press reached another window";
+    ASSERT_TRUE(test::ClickCentreOf(button));
     HWND box = Box();
     ASSERT_TRUE(box);
     EXPECT_EQ(test::TextOf(box), L"Tervalen");
@@ -206,7 +206,7 @@ TEST_F(MainWindow, AnErrorIsReportedAndTheWindowGoesOnWorking) {
         << "the focus returns to the button";
 
     RemoveDirectoryW(path.c_str());
-    ASSERT_TRUE(test::ClickOffCentreOf(button)) << "the press reached another window";
+    ASSERT_TRUE(test::ClickOffCentreOf(button));
     EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
     EXPECT_EQ(test::ReadFile(path), AssetOf(rent));
 }
@@ -284,7 +284,7 @@ TEST_F(MainWindow, OfficeHandOffEveryButtonLeavesItsDocumentInTheFolder) {
     ASSERT_TRUE(CreateDirectoryW(handOff.c_str(), nullptr));
     std::size_t clicked = 0;
     for (const TDocumentEntry& entry : DocumentCatalogue) {
-        ASSERT_TRUE(test::ClickCentreOf(ButtonOf(entry))) << "the press reached another window";
+        ASSERT_TRUE(test::ClickCentreOf(ButtonOf(entry)));
         ASSERT_EQ(test::ShellRequests(++clicked, 10000).size(), clicked);
         EXPECT_EQ(test::ReadFile(ExportPathOf(entry)), AssetOf(entry));
         EXPECT_TRUE(CopyFileW(ExportPathOf(entry).c_str(), (handOff + L"\\" + Wide(entry.FileName)).c_str(), FALSE));

@@ -17,8 +17,7 @@ cleanup() {
   stop_display
 }
 trap cleanup EXIT INT TERM
-# Numbers above those of the harness's own display and the palette screen's.
-start_display 1024x768x24 191 240
+start_display 1024x768x24
 export WINEPREFIX="$prefix" WINEDEBUG=-all LOCPATH="$build/wine/locale"
 export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 TERVALEN_TEST_CODE_PAGE=1251
 "$wine" wineboot -i </dev/null >/dev/null 2>&1

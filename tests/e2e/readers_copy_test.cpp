@@ -26,7 +26,7 @@ protected:
     const TDocumentEntry& rent_ = CatalogueRow("Button38");
     const std::wstring path_ = ExportPathOf(rent_);
 
-    void Click() { ASSERT_TRUE(test::ClickCentreOf(ButtonOf(rent_))) << "the press reached another window"; }
+    ::testing::AssertionResult Click() { return test::ClickCentreOf(ButtonOf(rent_)); }
 
     // The kept copies' contents, by name: every name in the folder but the
     // document's own, which must each be a copy of the document's name.
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(ReadersCopy, EachEditIsKeptAndTheFreshDocumentOpened) {
     test::WriteFile(path_, "first edits");
-    Click();
+    ASSERT_TRUE(Click());
     ASSERT_EQ(test::ShellRequests(1, 10000).size(), 1u);
     EXPECT_EQ(test::ReadFile(path_), AssetOf(rent_));
     auto copies = Copies();
@@ -54,7 +54,7 @@ TEST_F(ReadersCopy, EachEditIsKeptAndTheFreshDocumentOpened) {
     EXPECT_EQ(copies[0].second, "first edits");
 
     test::WriteFile(path_, "second, longer edits");
-    ASSERT_TRUE(test::ClickOffCentreOf(ButtonOf(rent_))) << "the press reached another window";
+    ASSERT_TRUE(test::ClickOffCentreOf(ButtonOf(rent_)));
     ASSERT_EQ(test::ShellRequests(2, 10000).size(), 2u);
     EXPECT_EQ(test::ReadFile(path_), AssetOf(rent_));
     copies = Copies();
@@ -74,7 +74,7 @@ TEST_F(ReadersCopy, AnUnchangedDocumentIsOpenedWithoutBeingWritten) {
     ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &old));
     CloseHandle(file);
 
-    Click();
+    ASSERT_TRUE(Click());
     ASSERT_EQ(test::ShellRequests(1, 10000).size(), 1u);
     WIN32_FILE_ATTRIBUTE_DATA data{};
     ASSERT_TRUE(GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data));
@@ -86,7 +86,7 @@ TEST_F(ReadersCopy, AnUnchangedDocumentIsOpenedWithoutBeingWritten) {
 TEST_F(ReadersCopy, AReadOnlyEditIsKeptWithItsAttribute) {
     test::WriteFile(path_, "protected edits");
     ASSERT_TRUE(SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_READONLY));
-    Click();
+    ASSERT_TRUE(Click());
     ASSERT_EQ(test::ShellRequests(1, 10000).size(), 1u);
     EXPECT_EQ(test::ReadFile(path_), AssetOf(rent_));
     const auto copies = Copies();
@@ -106,7 +106,7 @@ TEST_F(ReadersCopy, AFileHeldForAMomentIsKeptOnceLetGo) {
     test::Program scanner(test::BesideThisExecutable(L"file_holder.exe"), {}, {path_, L"300"});
     ASSERT_EQ(WaitForSingleObject(holding, 20000), WAIT_OBJECT_0);
 
-    Click();
+    ASSERT_TRUE(Click());
     ASSERT_EQ(test::ShellRequests(1, 10000).size(), 1u);
     EXPECT_EQ(scanner.WaitForExit(), 0u);
     EXPECT_EQ(test::ReadFile(path_), AssetOf(rent_));
@@ -124,7 +124,7 @@ TEST_F(ReadersCopy, AFileHeldForGoodFailsTheClickAndStaysAsItWas) {
     test::Program office(test::BesideThisExecutable(L"file_holder.exe"), {}, {path_});
     ASSERT_EQ(WaitForSingleObject(holding, 20000), WAIT_OBJECT_0);
 
-    Click();
+    ASSERT_TRUE(Click());
     HWND box = Box();
     ASSERT_TRUE(box);
     EXPECT_EQ(test::MessageBoxText(box), L"Cannot create file c:\\Tervalen\\Таблица по Аренде.xls.");

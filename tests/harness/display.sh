@@ -1,10 +1,9 @@
 # Sourced: a virtual X display of the caller's own.
 #
-# start_display SCREEN FIRST LAST [XVFB_OPTION...]
-#   Starts Xvfb with one screen of SCREEN (WIDTHxHEIGHTxDEPTH) on the first
-#   free display number from FIRST to LAST, and once its socket is there sets
-#   DISPLAY and XVFB_PID. Callers that may run at the same time use ranges of
-#   their own; a number another caller took in the meantime is passed over.
+# start_display SCREEN [XVFB_OPTION...]
+#   Starts Xvfb with one screen of SCREEN (WIDTHxHEIGHTxDEPTH) and, once it
+#   takes connections, sets DISPLAY and XVFB_PID. Xvfb picks the first free
+#   display number itself, so callers that run at the same time never meet.
 # stop_display
 #   Ends that Xvfb, if one was started.
 # save_window_shot GEOMETRY FILE
@@ -14,25 +13,21 @@
 #   10 s, then saves what there is.
 
 start_display() {
-  screen=$1 first=$2 last=$3
-  shift 3
-  for n in $(seq "$first" "$last"); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp "$@" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 100); do
-      if [ -e "/tmp/.X11-unix/X$n" ]; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null || true
+  screen=$1
+  shift
+  pipe_dir=$(mktemp -d)
+  mkfifo "$pipe_dir/number"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$pipe_dir/number" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  # Xvfb writes the number once it listens; if it fails, the pipe closes empty.
+  read -r number <"$pipe_dir/number" || number=
+  rm -rf "$pipe_dir"
+  if [ -z "$number" ]; then
+    echo "could not start Xvfb with a screen of $screen" >&2
     XVFB_PID=
-  done
-  echo "could not start Xvfb with a screen of $screen" >&2
-  return 1
+    return 1
+  fi
+  export DISPLAY=":$number"
 }
 
 stop_display() {

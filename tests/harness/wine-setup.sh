@@ -19,7 +19,7 @@ make_locale() {
 
 # The harness's display; -ac: the unprivileged test user's programs use it too.
 start_wine_display() {
-  start_display 1600x1200x24 91 140 -ac
+  start_display 1600x1200x24 -ac
 }
 
 # in_prefix PROFILE COMMAND...: runs a Windows command in that test prefix.

@@ -222,12 +222,16 @@ class Display:
         self._size = f"{width}x{height}x24"
 
     def __enter__(self):
-        for number in range(150, 200):
-            if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
-                break
-        self._server = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", self._size, "-nolisten", "tcp"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        assert wait_until(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}")), "Xvfb did not start"
+        # Xvfb picks the first free display number and writes it once it
+        # takes connections; if it fails, the pipe closes empty.
+        read_end, write_end = os.pipe()
+        self._server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self._size,
+                                         "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        assert number, "Xvfb did not start"
         self.name = f":{number}"
         return self
 

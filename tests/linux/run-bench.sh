@@ -8,7 +8,7 @@ BUILD=$(cd "$1" && pwd)
 . "$(dirname "$0")/../harness/display.sh"
 
 trap stop_display EXIT INT TERM
-start_display 1600x1200x24 141 190
+start_display 1600x1200x24
 "$BUILD/tests/linux/cover_bench"
 "$BUILD/tests/linux/export_bench"
 "$BUILD/tests/linux/program_bench"

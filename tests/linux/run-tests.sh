@@ -8,6 +8,6 @@ BUILD=$(cd "$1" && pwd)
 . "$(dirname "$0")/../harness/display.sh"
 
 trap stop_display EXIT INT TERM
-start_display 2560x1600x24 141 190
+start_display 2560x1600x24
 cd "$BUILD"
 ctest --output-on-failure

@@ -27,20 +27,21 @@ void Mouse(DWORD button, POINT screen) {
     Send(input);
 }
 
-HWND CaptureIn(HWND window) {
+GUITHREADINFO ThreadStateOf(HWND window) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
-    return info.hwndCapture;
+    return info;
 }
 
 // A button captures the mouse when it takes a press: waiting for that before
 // the release tells a press that went elsewhere from a click that did nothing.
-bool ClickAt(HWND button, POINT screen) {
+::testing::AssertionResult ClickAt(HWND button, POINT screen) {
     Mouse(MOUSEEVENTF_LEFTDOWN, screen);
-    const bool taken = WaitUntil([&] { return CaptureIn(button) == button; });
+    const bool taken = WaitUntil([&] { return ThreadStateOf(button).hwndCapture == button; });
     Mouse(MOUSEEVENTF_LEFTUP, screen);
-    return taken;
+    if (taken) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the press reached another window";
 }
 
 POINT CentreOf(HWND window) {
@@ -64,9 +65,9 @@ void PressKey(WORD key, bool withShift) {
     if (withShift) Key(VK_SHIFT, true);
 }
 
-bool ClickCentreOf(HWND button) { return ClickAt(button, CentreOf(button)); }
+::testing::AssertionResult ClickCentreOf(HWND button) { return ClickAt(button, CentreOf(button)); }
 
-bool ClickOffCentreOf(HWND button) {
+::testing::AssertionResult ClickOffCentreOf(HWND button) {
     const POINT centre = CentreOf(button);
     return ClickAt(button, {centre.x - 20, centre.y});
 }
@@ -80,11 +81,6 @@ void DoubleClickAt(POINT screen) {
     }
 }
 
-HWND FocusIn(HWND window) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
-    return info.hwndFocus;
-}
+HWND FocusIn(HWND window) { return ThreadStateOf(window).hwndFocus; }
 
 }  // namespace test

@@ -6,18 +6,20 @@
 // wait for its effect (WaitUntil).
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 namespace test {
 
 // Brings `window` to the foreground so that input reaches it; false if it
 // did not come.
 bool BringToFront(HWND window);
 void PressKey(WORD key, bool withShift = false);
-// Clicks the left button at the centre of `button`; false if the press did not
+// Clicks the left button at the centre of `button`; fails if the press did not
 // reach it (another window took it).
-bool ClickCentreOf(HWND button);
+::testing::AssertionResult ClickCentreOf(HWND button);
 // Clicks 20 pixels left of the centre: right after a click at the centre,
 // this is a click of its own, not the second of a double click.
-bool ClickOffCentreOf(HWND button);
+::testing::AssertionResult ClickOffCentreOf(HWND button);
 void DoubleClickAt(POINT screen);
 // The window that has the keyboard focus in `window`'s thread.
 HWND FocusIn(HWND window);

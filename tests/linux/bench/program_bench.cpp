@@ -6,6 +6,7 @@
 // spends over the same five idle seconds, no input given. Medians over the
 // rounds; the first round only warms the loader and the page cache.
 #include "figures.h"
+#include "program_rounds.h"
 
 #include <xcb/xcb.h>
 
@@ -21,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -172,7 +172,8 @@ public:
 
     double StartMilliseconds() const { return startMilliseconds_; }
 
-    double PeakResidentBytes() const { return std::stod(StatusField(pid_, "VmHWM")) * 1024; }
+    // Peak resident memory.
+    double PeakBytes() const { return std::stod(StatusField(pid_, "VmHWM")) * 1024; }
 
     // User and system time from /proc, in the kernel's clock ticks.
     double ProcessorMilliseconds() const {
@@ -214,42 +215,17 @@ private:
 
 int Run() {
     Display display;
-    struct Figures {
-        std::vector<double> start, peak, idle;
-    } tervalen, bare, captioned;
-    for (int round = -1; round < kRounds; ++round) {
-        std::optional<Launched> programs[3];
-        // Each takes its turn at going first.
-        for (int turn = 0; turn < 3; ++turn) {
-            switch ((turn + round + 3) % 3) {
-                case 0:
-                    programs[0].emplace(display, "Tervalen", TERVALEN_PROGRAM);
-                    break;
-                case 1:
-                    programs[1].emplace(display, "the minimal program", MINIMAL_WINDOW_PROGRAM);
-                    break;
-                default:
-                    programs[2].emplace(display, "the minimal program with a caption", MINIMAL_WINDOW_PROGRAM,
-                                        "--caption");
-                    break;
-            }
-        }
-        if (round >= 0) {
-            Figures* figures[] = {&tervalen, &bare, &captioned};
-            std::this_thread::sleep_for(kPaintWait);
-            double before[3];
-            for (int i = 0; i < 3; ++i) {
-                figures[i]->peak.push_back(programs[i]->PeakResidentBytes());
-                before[i] = programs[i]->ProcessorMilliseconds();
-            }
-            std::this_thread::sleep_for(kIdle);
-            for (int i = 0; i < 3; ++i) {
-                figures[i]->idle.push_back(programs[i]->ProcessorMilliseconds() - before[i]);
-                figures[i]->start.push_back(programs[i]->StartMilliseconds());
-            }
-        }
-        for (auto& program : programs) program->Close();
-    }
+    const auto figures = bench::ProgramRounds<Launched>(
+        kRounds,
+        {[&](auto& slot) { slot.emplace(display, "Tervalen", TERVALEN_PROGRAM); },
+         [&](auto& slot) { slot.emplace(display, "the minimal program", MINIMAL_WINDOW_PROGRAM); },
+         [&](auto& slot) {
+             slot.emplace(display, "the minimal program with a caption", MINIMAL_WINDOW_PROGRAM, "--caption");
+         }},
+        kPaintWait, kIdle);
+    const bench::ProgramFigures& tervalen = figures[0];
+    const bench::ProgramFigures& bare = figures[1];
+    const bench::ProgramFigures& captioned = figures[2];
 
     constexpr double kMegabyte = 1e6;
     const double coverMegabytes = kDecodedCoverBytes / kMegabyte;
