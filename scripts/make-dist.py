@@ -1,11 +1,12 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Builds what a publisher ships from the two built programs:
 
     make-dist.py OUT_DIR X64_EXE X86_EXE [LINUX_DEB]
 
 into OUT_DIR: Tervalen-<version>-windows-x64.zip, Tervalen-<version>-windows-x86.zip,
-Tervalen-<version>.iso, the Linux package as it is given (made by CPack in the
-Linux build tree, tervalen_<version>_amd64.deb), and SHA256SUMS.
+Tervalen-<version>.iso, the installer packages Tervalen-<version>-windows-x64.msi
+and Tervalen-<version>-windows-x86.msi, the Linux package as it is given (made by
+CPack in the Linux build tree, tervalen_<version>_amd64.deb), and SHA256SUMS.
 
 Byte for byte reproducible: every date inside is the commit's time (or
 SOURCE_DATE_EPOCH when set), entries are in a fixed order, and nothing of the
@@ -19,6 +20,8 @@ import tempfile
 import time
 import zipfile
 from pathlib import Path
+
+import installer_package
 
 SOURCE = Path(__file__).resolve().parent.parent
 PACKAGING = SOURCE / "packaging" / "windows"
@@ -115,6 +118,16 @@ def write_sums(out, names):
     write_atomically(out / "SHA256SUMS", lambda target: target.write_text("".join(lines), encoding="ascii"))
 
 
+def write_installers(out, version, programs, epoch):
+    names = []
+    for arch, program in programs.items():
+        name = f"Tervalen-{version}-windows-{arch}.msi"
+        write_atomically(out / name,
+                         lambda target: installer_package.build_package(target, arch, version, program, epoch))
+        names.append(name)
+    return names
+
+
 def main():
     if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
@@ -142,6 +155,8 @@ def main():
     name = f"Tervalen-{version}.iso"
     write_iso(out / name, disc, epoch)
     names.append(name)
+
+    names += write_installers(out, version, programs, epoch)
 
     if linux_package:
         data = linux_package.read_bytes()

@@ -51,7 +51,7 @@ class Reproducible(unittest.TestCase):
         cls.second = make_dist(WORK / "second", copies, "Asia/Vladivostok", "077")
 
     def test_every_artefact_is_byte_for_byte_the_same(self):
-        self.assertEqual(len(self.first), 4)
+        self.assertEqual(len(self.first), 6)
         self.assertEqual(list(self.first), list(self.second))
         for name, data in self.first.items():
             with self.subTest(name):
