@@ -7,6 +7,7 @@ into OUT_DIR: Tervalen-<version>-windows-x64.zip, Tervalen-<version>-windows-x86
 Tervalen-<version>.iso, the installer packages Tervalen-<version>-windows-x64.msi
 and Tervalen-<version>-windows-x86.msi, the Linux package as it is given (made by
 CPack in the Linux build tree, tervalen_<version>_amd64.deb), and SHA256SUMS.
+With SIGN_PKCS12 (see authenticode.py), the programs and packages are signed.
 
 Byte for byte reproducible: every date inside is the commit's time (or
 SOURCE_DATE_EPOCH when set), entries are in a fixed order, and nothing of the
@@ -21,6 +22,7 @@ import time
 import zipfile
 from pathlib import Path
 
+import authenticode
 import installer_package
 
 SOURCE = Path(__file__).resolve().parent.parent
@@ -118,12 +120,24 @@ def write_sums(out, names):
     write_atomically(out / "SHA256SUMS", lambda target: target.write_text("".join(lines), encoding="ascii"))
 
 
-def write_installers(out, version, programs, epoch):
+def sign_programs(programs, signer):
+    if not signer:
+        print("make-dist: no certificate (SIGN_PKCS12) given: the programs and installers are not signed")
+        return programs
+    return {arch: signer.sign(program, ".exe") for arch, program in programs.items()}
+
+
+def write_installers(out, version, programs, signer, epoch):
     names = []
     for arch, program in programs.items():
         name = f"Tervalen-{version}-windows-{arch}.msi"
-        write_atomically(out / name,
-                         lambda target: installer_package.build_package(target, arch, version, program, epoch))
+
+        def write(target):
+            installer_package.build_package(target, arch, version, program, epoch)
+            if signer:
+                target.write_bytes(signer.sign(target.read_bytes(), ".msi"))
+
+        write_atomically(out / name, write)
         names.append(name)
     return names
 
@@ -136,7 +150,8 @@ def main():
     version = (SOURCE / "VERSION").read_text(encoding="ascii").strip()
     epoch = source_date_epoch()
     note = reader_note(version)
-    programs = {"x64": x64.read_bytes(), "x86": x86.read_bytes()}
+    signer = authenticode.signer_from_environment(epoch)
+    programs = sign_programs({"x64": x64.read_bytes(), "x86": x86.read_bytes()}, signer)
     out.mkdir(parents=True, exist_ok=True)
 
     names = []
@@ -156,7 +171,7 @@ def main():
     write_iso(out / name, disc, epoch)
     names.append(name)
 
-    names += write_installers(out, version, programs, epoch)
+    names += write_installers(out, version, programs, signer, epoch)
 
     if linux_package:
         data = linux_package.read_bytes()
