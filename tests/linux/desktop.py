@@ -5,40 +5,20 @@ keyboard and the mouse, the window system for what is on the screen."""
 import ctypes
 import os
 import pathlib
-import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
+# The catalogue, the embedded files and the window's places, as the release reads them.
+sys.path.insert(0, str(SOURCE / "scripts"))
+from program_definition import asset_of, button_places, catalogue  # noqa: E402,F401
 
 # The two types the documents have, as xdg-open finds them from the contents.
 MIME_TYPES = ("application/vnd.ms-excel",
               "application/vnd.openxmlformats-officedocument.wordprocessingml.document")
-
-
-def catalogue():
-    """The catalogue's rows (control, caption, resource, file name), read from
-    its one source, in tab order."""
-    text = (SOURCE / "documents/document_catalogue.h").read_text(encoding="utf-8")
-    rows = re.findall(r'\{"(Button\d+)",\s*"([^"]+)",\s*"(DOC\d+)",\s*"([^"]+)"\}', text)
-    return [dict(control=c, caption=t, resource=r, file=f) for c, t, r, f in rows]
-
-
-def button_places():
-    """Each button's designed left, top, width and height, from the window's definition."""
-    text = (SOURCE / "ui/form1_definition.cpp").read_text(encoding="utf-8")
-    places = {}
-    for name, left, top, width in re.findall(r'Button\("(Button\d+)", (\d+), (\d+), (\d+),', text):
-        places[name] = (int(left), int(top), int(width), 25)
-    return places
-
-
-def asset_of(row):
-    """The committed file a row's document is built from."""
-    extension = row["file"][row["file"].rfind("."):]
-    return (SOURCE / "assets/documents" / (row["resource"].lower() + extension)).read_bytes()
 
 
 def wait_until(condition, seconds=10.0):
