@@ -157,7 +157,7 @@ class Signed(unittest.TestCase):
     def test_two_signed_runs_give_the_same_bytes(self):
         first = {p.name: p.read_bytes() for p in sorted((WORK / "first").iterdir())}
         second = {p.name: p.read_bytes() for p in sorted((WORK / "second").iterdir())}
-        self.assertEqual(len(first), 6)
+        self.assertLessEqual({path.name for path in self.packages.values()}, set(first))
         self.assertEqual(list(first), list(second))
         for name in first:
             with self.subTest(name):
