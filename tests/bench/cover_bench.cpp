@@ -15,6 +15,7 @@
 #include "figures.h"
 #include "jpeg_image.h"
 #include "test_files.h"
+#include "win32_window.h"
 
 #include <windows.h>
 
@@ -146,7 +147,8 @@ public:
         : dc_(CreateCompatibleDC(target)), bitmap_(CreateCompatibleBitmap(target, kWidth, kHeight)) {
         if (!dc_ || !bitmap_) throw std::runtime_error("cannot create the ready bitmap");
         previous_ = SelectObject(dc_, bitmap_);
-        cover.Draw(dc_, 0, 0, kWidth, kHeight);
+        TCanvas canvas{dc_};
+        cover.Draw(canvas, 0, 0, kWidth, kHeight);
     }
     ~ReadyBitmap() {
         SelectObject(dc_, previous_);
@@ -175,7 +177,10 @@ int Run() {
     const ReadyBitmap ready(target.Dc(), reduced);
 
     std::unique_ptr<TJPEGImage> image;
-    const Drawing cover = [&](HDC dc) { image->Draw(dc, 0, 0, kWidth, kHeight); };
+    const Drawing cover = [&](HDC dc) {
+        TCanvas canvas{dc};
+        image->Draw(canvas, 0, 0, kWidth, kHeight);
+    };
     const Drawing readyBitmap = [&](HDC dc) { ready.DrawOn(dc); };
     const auto [firstPaint, decode] = bench::MediansInTurns(
         kRuns,

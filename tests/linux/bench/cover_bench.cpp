@@ -6,6 +6,7 @@
 #include "figures.h"
 #include "jpeg_decoder.h"
 #include "jpeg_image.h"
+#include "qt_window.h"
 
 #include <QImage>
 #include <QPainter>
@@ -58,7 +59,8 @@ int Run() {
             // A fresh picture each round: its first paint decodes it.
             TJPEGImage picture(cover.data(), cover.size());
             QPainter painter(&target);
-            return bench::Milliseconds([&] { picture.Draw(&painter, 0, 0, kWidth, kHeight); });
+            TCanvas canvas{painter, QBrush()};
+            return bench::Milliseconds([&] { picture.Draw(canvas, 0, 0, kWidth, kHeight); });
         },
         [&] { return bench::Milliseconds([&] { DecodeIntoFreshBuffer(cover); }); });
     bench::PrintFigure("cover_first_paint", firstPaint, "ms", "in-process decode into a fresh buffer", decode);
