@@ -7,7 +7,7 @@
 TImage::TImage(std::string_view name, std::string_view pictureResource) : TCustomControl(name, "TImage") {
     // Resource bytes live as long as the process: the picture may keep pointing at them.
     const TResourceStream picture{std::string(pictureResource), "JPEG"};
-    picture_ = std::make_unique<TJPEGImage>(picture.Memory(), picture.Size());
+    picture_ = std::make_unique<TJPEGImage>(std::span(picture.Memory(), picture.Size()));
 }
 
 TImage::~TImage() = default;

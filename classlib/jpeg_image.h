@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 struct TCanvas;
@@ -25,7 +26,7 @@ struct TJPEGPixels {
 // Draw. A JPEG that libjpeg rejects raises Exception.
 class TJPEGImage {
 public:
-    TJPEGImage(const void* data, std::size_t size);
+    explicit TJPEGImage(std::span<const std::byte> jpeg);
     ~TJPEGImage();
     TJPEGImage(const TJPEGImage&) = delete;
     TJPEGImage& operator=(const TJPEGImage&) = delete;
@@ -55,8 +56,7 @@ private:
     // other than 0, to a palette of at most that many colours.
     void Decode(int paletteColours);
 
-    const void* data_;
-    std::size_t size_;
+    std::span<const std::byte> jpeg_;
     int width_ = 0;
     int height_ = 0;
     std::unique_ptr<std::uint8_t[]> bits_;

@@ -5,16 +5,16 @@
 
 #include <new>
 
-TJPEGImage::TJPEGImage(const void* data, std::size_t size) : data_(data), size_(size) {
-    const TJPEGDecoder jpeg(data, size);
-    width_ = jpeg.Width();
-    height_ = jpeg.Height();
+TJPEGImage::TJPEGImage(std::span<const std::byte> jpeg) : jpeg_(jpeg) {
+    const TJPEGDecoder header(jpeg);
+    width_ = header.Width();
+    height_ = header.Height();
 }
 
 TJPEGImage::~TJPEGImage() = default;
 
 void TJPEGImage::Decode(int paletteColours) {
-    TJPEGDecoder jpeg(data_, size_);
+    TJPEGDecoder jpeg(jpeg_);
     const bool toPalette = paletteColours > 0;
     jpeg.Start(toPalette ? TJPEGDecoder::TOutput::Palette : TJPEGDecoder::TOutput::Bgr, paletteColours);
 

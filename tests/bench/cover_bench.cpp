@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -173,7 +174,7 @@ int Run() {
         return 1;
     }
     Target target;
-    TJPEGImage reduced(bytes->data(), bytes->size());
+    TJPEGImage reduced(std::as_bytes(std::span(*bytes)));
     const ReadyBitmap ready(target.Dc(), reduced);
 
     std::unique_ptr<TJPEGImage> image;
@@ -186,7 +187,7 @@ int Run() {
         kRuns,
         [&] {
             // A fresh picture each round: its first paint decodes it.
-            image = std::make_unique<TJPEGImage>(bytes->data(), bytes->size());
+            image = std::make_unique<TJPEGImage>(std::as_bytes(std::span(*bytes)));
             return target.Paint(cover);
         },
         [&] {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <ostream>
 #include <sstream>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -122,7 +123,7 @@ protected:
     }
 
     std::string bytes_ = CoverBytes();
-    TJPEGImage image_{bytes_.data(), bytes_.size()};
+    TJPEGImage image_{std::as_bytes(std::span(bytes_))};
 };
 
 TEST_P(CoverOn, DecodesAtFullSizeExactlyAsDjpegWithTheFloatingPointTransform) {
@@ -298,7 +299,7 @@ class DamagedHeader : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedHeader, RaisesException) {
     const std::string bytes = GetParam().make(CoverBytes());
-    EXPECT_THROW(TJPEGImage(bytes.data(), bytes.size()), Exception);
+    EXPECT_THROW(TJPEGImage{std::as_bytes(std::span(bytes))}, Exception);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, DamagedHeader, ::testing::ValuesIn(kDamages),
@@ -309,7 +310,7 @@ TEST(CoverHeader, IsAllThatConstructionReads) {
     std::string bytes = CoverBytes();
     const std::size_t scan = Segment(bytes, 0xDA);
     bytes.resize(scan + SegmentSize(bytes, scan));
-    const TJPEGImage image(bytes.data(), bytes.size());
+    const TJPEGImage image(std::as_bytes(std::span(bytes)));
     EXPECT_EQ(image.Width(), 1760);
     EXPECT_EQ(image.Height(), 2490);
     EXPECT_EQ(image.Pixels().bits, nullptr);
