@@ -16,6 +16,8 @@ SOURCE = pathlib.Path(__file__).resolve().parents[2]
 # The two types the documents have, as xdg-open finds them from the contents.
 MIME_TYPES = ("application/vnd.ms-excel",
               "application/vnd.openxmlformats-officedocument.wordprocessingml.document")
+# The program carries seven documents, one button each.
+DOCUMENTS = 7
 
 
 def catalogue():
@@ -23,6 +25,10 @@ def catalogue():
     its one source, in tab order."""
     text = (SOURCE / "documents/document_catalogue.h").read_text(encoding="utf-8")
     rows = re.findall(r'\{"(Button\d+)",\s*"([^"]+)",\s*"(DOC\d+)",\s*"([^"]+)"\}', text)
+    # A pattern that no longer matches the source would leave every test
+    # with nothing to check.
+    if len(rows) != DOCUMENTS:
+        raise AssertionError(f"read {len(rows)} catalogue rows, not {DOCUMENTS}")
     return [dict(control=c, caption=t, resource=r, file=f) for c, t, r, f in rows]
 
 
@@ -32,6 +38,8 @@ def button_places():
     places = {}
     for name, left, top, width in re.findall(r'Button\("(Button\d+)", (\d+), (\d+), (\d+),', text):
         places[name] = (int(left), int(top), int(width), 25)
+    if len(places) != DOCUMENTS:
+        raise AssertionError(f"read {len(places)} button places, not {DOCUMENTS}")
     return places
 
 
