@@ -34,11 +34,13 @@ GUITHREADINFO ThreadStateOf(HWND window) {
     return info;
 }
 
+HWND CaptureOf(HWND window) { return ThreadStateOf(window).hwndCapture; }
+
 // A button captures the mouse when it takes a press: waiting for that before
 // the release tells a press that went elsewhere from a click that did nothing.
 ::testing::AssertionResult ClickAt(HWND button, POINT screen) {
     Mouse(MOUSEEVENTF_LEFTDOWN, screen);
-    const bool taken = WaitUntil([&] { return ThreadStateOf(button).hwndCapture == button; });
+    const bool taken = WaitUntil([&] { return CaptureOf(button) == button; });
     Mouse(MOUSEEVENTF_LEFTUP, screen);
     if (taken) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the press reached another window";
@@ -79,6 +81,16 @@ void DoubleClickAt(POINT screen) {
         Mouse(MOUSEEVENTF_LEFTDOWN, screen);
         Mouse(MOUSEEVENTF_LEFTUP, screen);
     }
+}
+
+void ClickBothAtOnce(HWND first, HWND second) {
+    auto middle = [](HWND button) {
+        RECT client;
+        GetClientRect(button, &client);
+        return MAKELPARAM(client.right / 2, client.bottom / 2);
+    };
+    for (HWND button : {first, second}) PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle(button));
+    for (HWND button : {first, second}) PostMessageW(button, WM_LBUTTONUP, 0, middle(button));
 }
 
 HWND FocusIn(HWND window) { return ThreadStateOf(window).hwndFocus; }
