@@ -7,6 +7,7 @@ Arguments: the program, the build that fails as it starts, desktop_probe, the
 folder for screenshots, and the file layer (file_layer.cpp) to put under the
 program."""
 
+import os
 import pathlib
 import sys
 import time
@@ -425,6 +426,39 @@ class LooksAgain(Export):
                 self.assertTrue(any(line.startswith("another-copy") for line in self.layer_log()), self.layer_log())
                 self.assertEqual(self.folder(), {self.DOCUMENT["file"]: asset_of(self.DOCUMENT), **others})
                 self.assertEqual(len(self.program.windows()), 1, "no box")
+
+
+class OpenerOutlivesTheWindow(Desktop):
+    """On desktops xdg-open does not know it runs the application in the
+    foreground and lives as long as it does. Closing the window meanwhile
+    ends the program with 0 and leaves the application running; the
+    application's own exit status is never reported."""
+
+    application = ('echo $$ > "$HOME/application.pid"\n'
+                   'while [ ! -e "$HOME/quit" ]; do sleep 0.05; done\n'
+                   'touch "$HOME/quitting"\nexit 1')
+
+    def click_and_wait_for_the_application(self):
+        self.program.click(*self.button_centre("Button38"))
+        self.wait_for_opened(1)
+        pid_file = self.home.path / "application.pid"
+        self.assertTrue(wait_until(lambda: pid_file.exists() and pid_file.read_text().strip()))
+        return int(pid_file.read_text())
+
+    def quit_application(self):
+        (self.home.path / "quit").touch()
+        self.assertTrue(wait_until(lambda: (self.home.path / "quitting").exists()))
+
+    def test_closing_the_window_ends_the_program_with_0_and_the_application_runs_on(self):
+        application = self.click_and_wait_for_the_application()
+        self.assertEqual(self.program.close(), 0)
+        os.kill(application, 0)
+        self.quit_application()
+
+    def test_an_application_that_quits_with_an_error_is_not_reported(self):
+        self.click_and_wait_for_the_application()
+        self.quit_application()
+        self.assertFalse(wait_until(lambda: len(self.program.windows()) > 1, NOTHING_WAIT), "no box")
 
 
 class TwoPrograms(Export):
