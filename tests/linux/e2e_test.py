@@ -63,13 +63,16 @@ class Desktop(unittest.TestCase):
         self.start()
 
     def start(self):
-        env = None
-        if self.layer is not None:
-            env = {"LD_PRELOAD": FILE_LAYER, "TERVALEN_FILE_LAYER": self.layer,
-                   "TERVALEN_FILE_LAYER_FOLDER": str(self.home.export_folder),
-                   "TERVALEN_FILE_LAYER_LOG": str(self.home.path / "file-layer.log")}
-        self.program = Program(PROGRAM, self.home, self.scale, env=env)
+        self.program = Program(PROGRAM, self.home, self.scale, env=self.layer_env())
         self.program.focus()
+
+    def layer_env(self):
+        """The environment that puts the file layer under the program, if any."""
+        if self.layer is None:
+            return None
+        return {"LD_PRELOAD": FILE_LAYER, "TERVALEN_FILE_LAYER": self.layer,
+                "TERVALEN_FILE_LAYER_FOLDER": str(self.home.export_folder),
+                "TERVALEN_FILE_LAYER_LOG": str(self.home.path / "file-layer.log")}
 
     def restart(self, layer):
         """The program again, with the file layer doing `layer`."""
@@ -467,14 +470,16 @@ class TwoPrograms(Export):
     moment, round after round, from each thing the folder can hold: each click
     ends with no box, the document's exact bytes in place, one open request
     from each program, no temporary file, and a reader's edit kept exactly
-    once. Before the export looked again after each step, about one round in
-    ten failed here."""
+    once. The folder's renames take a few milliseconds, as on a busy disk or
+    a network home: on a fast local disk the two clicks meet in only a few
+    rounds in a hundred, here in most."""
 
     ROUNDS = 50
+    layer = "slow=3"
 
     def setUp(self):
         super().setUp()
-        self.second = Program(PROGRAM, self.home, log="second-program.log")
+        self.second = Program(PROGRAM, self.home, env=self.layer_env(), log="second-program.log")
         # Both open at the designed place: the second goes below the first.
         xdotool("windowmove", "--sync", str(self.second.window), "504", "600", env=self.home.env)
         self.places = {program: self.button_centre(self.DOCUMENT["control"], program)

@@ -22,6 +22,8 @@
 //                          EIO the first N times
 //     taken-before-move-in another copy of the program moves the document in
 //                          right before the first move of a temporary file
+//     slow=MS              every rename in the folder takes MS milliseconds
+//                          more, as on a busy disk or a network home
 //     kept-before-keep     another copy of the program keeps the reader's
 //                          file (renames it to "NAME (копия другой
 //                          программы)") right before the first rename of it
@@ -177,6 +179,7 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
     if (fromFolder != AT_FDCWD || toFolder != AT_FDCWD || fromName.empty()) {
         return RealRename(fromFolder, from, toFolder, to, flags);
     }
+    if (Count("slow") > 0) usleep(static_cast<useconds_t>(Count("slow") * 1000));
     const std::lock_guard<std::mutex> guard(lock);
     AnotherCopyActs(fromPath, toPath);
     int result, error;
