@@ -1,11 +1,15 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Builds what a publisher ships from the two built programs:
 
     make-dist.py OUT_DIR X64_EXE X86_EXE [LINUX_DEB]
 
 into OUT_DIR: Tervalen-<version>-windows-x64.zip, Tervalen-<version>-windows-x86.zip,
-Tervalen-<version>.iso, the Linux package as it is given (made by CPack in the
-Linux build tree, tervalen_<version>_amd64.deb), and SHA256SUMS.
+Tervalen-<version>-web.zip (the page and documents for readers with neither
+Windows nor Linux, see reader_page.py; the disc carries them too),
+Tervalen-<version>.iso, the installer packages Tervalen-<version>-windows-x64.msi
+and Tervalen-<version>-windows-x86.msi, the Linux package as it is given (made by
+CPack in the Linux build tree, tervalen_<version>_amd64.deb), and SHA256SUMS.
+With SIGN_PKCS12 (see authenticode.py), the programs and packages are signed.
 
 Byte for byte reproducible: every date inside is the commit's time (or
 SOURCE_DATE_EPOCH when set), entries are in a fixed order, and nothing of the
@@ -13,12 +17,19 @@ machine (owners, permissions, file times, time zone) gets in.
 """
 import hashlib
 import os
+import stat
 import subprocess
 import sys
 import tempfile
 import time
 import zipfile
 from pathlib import Path
+
+# The modules beside this script are imported without leaving a cache in the sources.
+sys.dont_write_bytecode = True
+import authenticode  # noqa: E402
+import installer_package  # noqa: E402
+import reader_page  # noqa: E402
 
 SOURCE = Path(__file__).resolve().parent.parent
 PACKAGING = SOURCE / "packaging" / "windows"
@@ -59,7 +70,10 @@ def write_atomically(path, write):
     partial.replace(path)
 
 
-def write_zip(path, entries, epoch):
+def write_zip(path, entries, epoch, unix_mode=None):
+    """With `unix_mode`, every entry is made on Unix with that mode, for a web
+    server; Debian's unzip also reads a UTF-8 name right only from such an
+    entry, taking an MS-DOS entry's name for one in a DOS code page."""
     date_time = time.gmtime(max(epoch, EARLIEST_ZIP_TIME))[:6]
 
     def write(target):
@@ -67,10 +81,14 @@ def write_zip(path, entries, epoch):
             for name, data in sorted(entries.items()):
                 info = zipfile.ZipInfo(name, date_time)
                 info.compress_type = zipfile.ZIP_DEFLATED
-                # Made on "MS-DOS" with the archive attribute only, as Windows
-                # packs files: no Unix owner or mode of the packing machine.
-                info.create_system = 0
-                info.external_attr = FILE_ATTRIBUTE_ARCHIVE
+                if unix_mode is None:
+                    # Made on "MS-DOS" with the archive attribute only, as Windows
+                    # packs files: no Unix owner or mode of the packing machine.
+                    info.create_system = 0
+                    info.external_attr = FILE_ATTRIBUTE_ARCHIVE
+                else:
+                    info.create_system = 3
+                    info.external_attr = (stat.S_IFREG | unix_mode) << 16
                 archive.writestr(info, data, compresslevel=9)
 
     write_atomically(path, write)
@@ -95,6 +113,9 @@ def write_iso(path, files, epoch):
                  # Windows reads the Joliet tree; Rock Ridge would only carry
                  # this machine's owners and modes.
                  "-joliet", "on", "-rockridge", "off",
+                 # The staged names are UTF-8 whatever the locale; under "C"
+                 # xorriso would write the Joliet names as underscores.
+                 "-local_charset", "UTF-8",
                  "-volume_date", "uuid", volume_time,
                  "-volume_date", "c", f"={epoch}", "-volume_date", "m", f"={epoch}",
                  "-volume_date", "f", f"={epoch}",
@@ -108,11 +129,43 @@ def write_iso(path, files, epoch):
         write_atomically(path, write)
 
 
+def add_reader_page(out, version, disc, epoch):
+    """Puts the page and the documents on the disc and zips them for the
+    publisher's website; the zip's name."""
+    page = reader_page.files()
+    disc.update(page)
+    name = f"Tervalen-{version}-web.zip"
+    write_zip(out / name, page, epoch, unix_mode=0o644)
+    return name
+
+
 def write_sums(out, names):
     lines = []
     for name in sorted(names):
         lines.append(f"{hashlib.sha256((out / name).read_bytes()).hexdigest()}  {name}\n")
     write_atomically(out / "SHA256SUMS", lambda target: target.write_text("".join(lines), encoding="ascii"))
+
+
+def sign_programs(programs, signer):
+    if not signer:
+        print("make-dist: no certificate (SIGN_PKCS12) given: the programs and installers are not signed")
+        return programs
+    return {arch: signer.sign(program, ".exe") for arch, program in programs.items()}
+
+
+def write_installers(out, version, programs, signer, epoch):
+    names = []
+    for arch, program in programs.items():
+        name = f"Tervalen-{version}-windows-{arch}.msi"
+
+        def write(target):
+            installer_package.build_package(target, arch, version, program, epoch)
+            if signer:
+                target.write_bytes(signer.sign(target.read_bytes(), ".msi"))
+
+        write_atomically(out / name, write)
+        names.append(name)
+    return names
 
 
 def main():
@@ -123,7 +176,8 @@ def main():
     version = (SOURCE / "VERSION").read_text(encoding="ascii").strip()
     epoch = source_date_epoch()
     note = reader_note(version)
-    programs = {"x64": x64.read_bytes(), "x86": x86.read_bytes()}
+    signer = authenticode.signer_from_environment(epoch)
+    programs = sign_programs({"x64": x64.read_bytes(), "x86": x86.read_bytes()}, signer)
     out.mkdir(parents=True, exist_ok=True)
 
     names = []
@@ -139,9 +193,12 @@ def main():
     }
     for arch, program in programs.items():
         disc[f"{arch}/{PROGRAM_NAME}"] = program
+    names.append(add_reader_page(out, version, disc, epoch))
     name = f"Tervalen-{version}.iso"
     write_iso(out / name, disc, epoch)
     names.append(name)
+
+    names += write_installers(out, version, programs, signer, epoch)
 
     if linux_package:
         data = linux_package.read_bytes()

@@ -9,6 +9,8 @@ BUILD=$(cd "$1" && pwd)
 BUILD_X86=${2:-$BUILD-x86}
 HARNESS=$(cd "$(dirname "$0")" && pwd)
 . "$HARNESS/wine-setup.sh"
+. "$HARNESS/test-home.sh"
+use_test_home "$BUILD/test-home"
 
 cleanup() {
   [ -n "${WATCHER_PID:-}" ] && kill "$WATCHER_PID" 2>/dev/null
@@ -29,5 +31,8 @@ make_prefixes
 if [ "$(id -u)" -eq 0 ] && [ -d "$BUILD_X86" ]; then
   let_test_user_reach "$(cd "$BUILD_X86" && pwd)"
 fi
+# ctest shows no output of a skipped test: say once why the 32-bit runs are.
+. "$HARNESS/i386.sh"
+i386_refused || true
 cd "$BUILD"
 ctest --output-on-failure

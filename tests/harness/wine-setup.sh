@@ -5,7 +5,7 @@
 WINE=/usr/lib/wine/wine64
 WINE_ROOT=$BUILD/wine
 TEST_USER=tervalen-test
-PROFILES="root-1251 root-1252 root-1251-120dpi root-1251-144dpi user-1251"
+PROFILES="root-1251 root-1252 root-1251-120dpi root-1251-144dpi user-1251 root-1251-installer"
 
 make_locale() {
   # Wine takes the system code page from the Unix locale; ru_RU.UTF-8 gives 1251.
@@ -16,6 +16,7 @@ make_locale() {
 }
 
 . "$HARNESS/display.sh"
+. "$HARNESS/i386.sh"
 
 # The harness's display; -ac: the unprivileged test user's programs use it too.
 start_wine_display() {
@@ -87,7 +88,7 @@ make_prefix() {
   [ -f "$prefix/system.reg" ] || boot_prefix "$profile"
   # Only a prefix made after wine32 was installed runs 32-bit programs; in any
   # other, they fail without a word and end with 0.
-  if [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+  if [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ] && ! i386_refused >/dev/null; then
     echo "$profile: no windows/syswow64/kernel32.dll in the new prefix: Wine's 32-bit side (wine32:i386)" \
       "is missing, so the 32-bit program's tests fail; scripts/install-deps.sh installs it" >&2
   fi

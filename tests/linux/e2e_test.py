@@ -9,6 +9,7 @@ program."""
 
 import os
 import pathlib
+import subprocess
 import sys
 import time
 import unittest
@@ -29,6 +30,27 @@ def probe(home, *arguments, scale=1):
     if scale != 1:
         env["QT_SCALE_FACTOR"] = str(scale)
     return x_client([PROBE, *arguments], env=env)
+
+
+def copied_text(home, program, box):
+    """The text of a message box, as selecting it all and copying it gives it.
+    The clipboard holds a mark first: an empty text copies nothing, and the
+    mark stays."""
+    mark = "nothing copied"
+    holder = subprocess.Popen([PROBE, "hold-clipboard", mark], env=home.env)
+    try:
+        if not wait_until(lambda: probe(home, "clipboard") == mark, 5):
+            raise AssertionError("the clipboard does not take the mark")
+        left, top, _, _ = program.geometry(box)
+        program.click(left + 70, top + 15)
+        program.keys("ctrl+a", "ctrl+c")
+        # A copy ends the holder's ownership, and the holder.
+        wait_until(lambda: holder.poll() is not None, NOTHING_WAIT)
+        copied = probe(home, "clipboard")
+    finally:
+        holder.kill()
+        holder.wait()
+    return "" if copied == mark else copied
 
 
 def layout_text_height(home):
@@ -553,11 +575,7 @@ class FailedStart(unittest.TestCase):
                 program = Program(FAILING, home, env={"TERVALEN_TEST_FAILURE": failure})
                 box = program.window
                 self.assertEqual(program.title(box), "Tervalen")
-                left, top, _, _ = program.geometry(box)
-                program.click(left + 70, top + 15)
-                program.keys("ctrl+a", "ctrl+c")
-                if shown:
-                    self.assertEqual(wait_until(lambda: probe(home, "clipboard"), 5), shown)
+                self.assertEqual(copied_text(home, program, box), shown)
                 program.keys("Return")
                 self.assertEqual(program.process.wait(20), 0)
                 program.close()
