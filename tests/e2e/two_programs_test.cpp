@@ -48,19 +48,10 @@ protected:
             program = std::make_unique<test::Program>(test::HostPath(TERVALEN_EXE));
             ASSERT_TRUE(program->WaitForWindow(L"TForm1"));
         }
-        // Both windows open at their designed place: the second goes below
-        // the first, so that each button can be clicked.
-        HWND second = programs_[1]->FindWindowOf(L"TForm1");
-        ASSERT_TRUE(SetWindowPos(second, nullptr, 504, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
-        ASSERT_TRUE(test::WaitUntil([&] {
-            RECT place;
-            return GetWindowRect(second, &place) && place.top == 600;
-        }));
         for (int i = 0; i < 2; ++i) {
             buttons_[i] = ButtonIn(programs_[i]->FindWindowOf(L"TForm1"));
             ASSERT_TRUE(buttons_[i]);
         }
-        ASSERT_TRUE(test::BringToFront(programs_[0]->FindWindowOf(L"TForm1")));
     }
 
     void TearDown() override {

@@ -34,13 +34,11 @@ GUITHREADINFO ThreadStateOf(HWND window) {
     return info;
 }
 
-HWND CaptureOf(HWND window) { return ThreadStateOf(window).hwndCapture; }
-
 // A button captures the mouse when it takes a press: waiting for that before
 // the release tells a press that went elsewhere from a click that did nothing.
 ::testing::AssertionResult ClickAt(HWND button, POINT screen) {
     Mouse(MOUSEEVENTF_LEFTDOWN, screen);
-    const bool taken = WaitUntil([&] { return CaptureOf(button) == button; });
+    const bool taken = WaitUntil([&] { return ThreadStateOf(button).hwndCapture == button; });
     Mouse(MOUSEEVENTF_LEFTUP, screen);
     if (taken) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the press reached another window";
