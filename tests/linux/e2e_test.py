@@ -459,8 +459,9 @@ class OpenerOutlivesTheWindow(Desktop):
     ends the program with 0 and leaves the application running; the
     application's own exit status is never reported."""
 
+    # It runs until told to quit, or until the test's home is gone.
     application = ('echo $$ > "$HOME/application.pid"\n'
-                   'while [ ! -e "$HOME/quit" ]; do sleep 0.05; done\n'
+                   'while [ ! -e "$HOME/quit" ] && [ -d "$HOME" ]; do sleep 0.05; done\n'
                    'touch "$HOME/quitting"\nexit 1')
 
     def click_and_wait_for_the_application(self):
