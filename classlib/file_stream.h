@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
 
 // A file that this process alone has open for reading and writing, closed on
@@ -14,9 +16,9 @@ public:
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
 
-    // One write request for all of `count` bytes; throws EWriteError when it
-    // fails or writes fewer.
-    void WriteBuffer(const void* data, std::size_t count);
+    // One write request for all of `data`; throws EWriteError when it fails
+    // or writes fewer bytes.
+    void WriteBuffer(std::span<const std::byte> data);
     // Has the system write all of the file to the disk, then closes it.
     // Throws EWriteError when either fails: a network file system or a full
     // quota may refuse what was written only then.
@@ -25,5 +27,7 @@ public:
     void Close() noexcept;
 
 private:
-    void* handle_;
+    // The open file, defined by each platform; none once the file is closed.
+    struct TNative;
+    std::unique_ptr<TNative> native_;
 };

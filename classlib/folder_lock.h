@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 // Held while this process changes the files of `folder`: other copies of the
@@ -16,5 +17,7 @@ public:
     TFolderLock& operator=(const TFolderLock&) = delete;
 
 private:
-    void* handle_ = nullptr;
+    // The lock while it is held, defined by each platform.
+    struct THeld;
+    std::unique_ptr<THeld> held_;
 };

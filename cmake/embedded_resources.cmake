@@ -1,8 +1,8 @@
 # add_embedded_resources(TARGET TYPE NAME FILE [TYPE NAME FILE ...])
-# For the Qt build: an object library that assembles each file, byte for
+# For the Linux build: an object library that assembles each file, byte for
 # byte, into the executable's read-only data by .incbin, under the same type
 # and name as a Windows resource, and lists them in the table that
-# classlib/qt/embedded_resource.h declares. An object library, so that the
+# classlib/posix/embedded_resource.h declares. An object library, so that the
 # linker keeps the material although no code refers to it by symbol.
 function(add_embedded_resources target)
   set(entries "")
@@ -39,6 +39,6 @@ constexpr TEmbeddedResource kResources[] = {
 const std::span<const TEmbeddedResource> EmbeddedResources{kResources};
 ]] @ONLY)
   add_library(${target} OBJECT ${generated})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/classlib/qt)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/classlib/posix)
   set_source_files_properties(${generated} PROPERTIES OBJECT_DEPENDS "${files}")
 endfunction()

@@ -45,7 +45,7 @@ public:
     // On the disk before it is closed: moved into place, it holds the whole
     // document even after a power cut.
     void Write(const std::byte* data, std::size_t size) {
-        if (size > 0) stream_.WriteBuffer(data, size);
+        if (size > 0) stream_.WriteBuffer({data, size});
         stream_.FlushAndClose();
     }
     const std::string& Path() const noexcept { return path_; }

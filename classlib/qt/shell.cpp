@@ -1,5 +1,7 @@
 #include "shell.h"
 
+#include "child_process.h"
+#include "descriptor.h"
 #include "message_box.h"
 #include "qt_window.h"
 
@@ -8,17 +10,11 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/pidfd.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <utility>
-
-extern char** environ;
 
 namespace {
 
@@ -56,48 +52,6 @@ bool StartedNothing(int status) noexcept {
     }
 }
 
-// The settings of one start, released on every way out.
-class SpawnSettings {
-public:
-    SpawnSettings() {
-        posix_spawn_file_actions_init(&files_);
-        posix_spawnattr_init(&attributes_);
-    }
-    ~SpawnSettings() {
-        posix_spawnattr_destroy(&attributes_);
-        posix_spawn_file_actions_destroy(&files_);
-    }
-    SpawnSettings(const SpawnSettings&) = delete;
-    SpawnSettings& operator=(const SpawnSettings&) = delete;
-
-    posix_spawn_file_actions_t files_;
-    posix_spawnattr_t attributes_;
-};
-
-// Starts xdg-open for `path` as a child of this process, with no input and
-// its output thrown away, and the signals as a new program expects them; its
-// process id, or -1.
-pid_t StartOpener(const std::string& path) {
-    SpawnSettings settings;
-    posix_spawn_file_actions_addopen(&settings.files_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&settings.files_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&settings.files_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigmask(&settings.attributes_, &none);
-    posix_spawnattr_setsigdefault(&settings.attributes_, &defaults);
-    posix_spawnattr_setflags(&settings.attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    std::string program = "xdg-open", argument = path;
-    char* arguments[] = {program.data(), argument.data(), nullptr};
-    pid_t opener = -1;
-    if (posix_spawnp(&opener, program.c_str(), &settings.files_, &settings.attributes_, arguments, environ) != 0) {
-        return -1;
-    }
-    return opener;
-}
-
 // Waits beside the window's loop for one xdg-open to end, and reports when it
 // started nothing. It belongs to the window and stops watching when the
 // program quits: from then on nothing is reported, and xdg-open and the
@@ -105,17 +59,16 @@ pid_t StartOpener(const std::string& path) {
 // this process ends).
 class OpenerWatch : public QObject {
 public:
-    OpenerWatch(pid_t opener, int descriptor, QWidget* window, std::string path)
+    OpenerWatch(pid_t opener, TDescriptor descriptor, QWidget* window, std::string path)
         : QObject(window ? static_cast<QObject*>(window) : qApp),
           opener_(opener),
-          descriptor_(descriptor),
+          descriptor_(std::move(descriptor)),
           window_(window),
           path_(std::move(path)),
-          ended_(descriptor, QSocketNotifier::Read, this) {
+          ended_(descriptor_.Get(), QSocketNotifier::Read, this) {
         connect(&ended_, &QSocketNotifier::activated, this, [this] { Ended(); });
         connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { ended_.setEnabled(false); });
     }
-    ~OpenerWatch() override { close(descriptor_); }
     OpenerWatch(const OpenerWatch&) = delete;
     OpenerWatch& operator=(const OpenerWatch&) = delete;
 
@@ -131,7 +84,7 @@ private:
     }
 
     pid_t opener_;
-    int descriptor_;
+    TDescriptor descriptor_;
     QPointer<QWidget> window_;
     std::string path_;
     QSocketNotifier ended_;
@@ -147,7 +100,7 @@ void ShellOpen(WindowRef owner, const std::string& path) noexcept {
     QWidget* window = WidgetOf(owner.handle);
     pid_t opener = -1;
     try {
-        opener = StartOpener(path);
+        opener = StartQuietly("xdg-open", {path});
     } catch (...) {
         // Out of memory for the arguments: reported as below.
     }
@@ -157,11 +110,12 @@ void ShellOpen(WindowRef owner, const std::string& path) noexcept {
     }
     // Its descriptor becomes readable when it ends. A kernel without them
     // (before 5.3) leaves xdg-open unwatched, and nothing is reported.
-    const int descriptor = pidfd_open(opener, 0);
-    if (descriptor < 0) return;
+    TDescriptor ended(pidfd_open(opener, 0));
+    if (!ended) return;
     try {
-        new OpenerWatch(opener, descriptor, window, path);
+        new OpenerWatch(opener, std::move(ended), window, path);
     } catch (...) {
-        close(descriptor);
+        // Out of memory for the watch: its descriptor is closed, and nothing
+        // is reported.
     }
 }

@@ -1,41 +1,39 @@
 #include "file_stream.h"
 
 #include "exceptions.h"
+#include "scoped_handle.h"
 #include "text.h"
 
-#include <windows.h>
+struct TFileStream::TNative {
+    FileHandle file;
+};
 
 TFileStream::TFileStream(const std::string& fileName, const std::string& reportedName) {
     const std::wstring path = WideFromText(fileName);
-    handle_ = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) throw EFCreateError(reportedName);
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw EFCreateError(reportedName);
+    native_ = std::make_unique<TNative>(std::move(file));
 }
 
-TFileStream::~TFileStream() { Close(); }
+TFileStream::~TFileStream() = default;
 
-void TFileStream::WriteBuffer(const void* data, std::size_t count) {
+void TFileStream::WriteBuffer(std::span<const std::byte> data) {
     // WriteFile takes 32-bit counts; the documents are far below that.
-    if (count > MAXDWORD) throw EWriteError();
+    if (!native_ || data.size() > MAXDWORD) throw EWriteError();
     DWORD written = 0;
-    if (!WriteFile(handle_, data, static_cast<DWORD>(count), &written, nullptr) || written != count) {
+    if (!WriteFile(native_->file.get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr) ||
+        written != data.size()) {
         throw EWriteError();
     }
 }
 
 void TFileStream::FlushAndClose() {
-    if (handle_ == INVALID_HANDLE_VALUE) throw EWriteError();
-    const HANDLE file = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    const bool flushed = FlushFileBuffers(file);
-    // The handle is gone after CloseHandle, even when it reports a failure.
-    const bool closed = CloseHandle(file);
+    if (!native_) throw EWriteError();
+    const std::unique_ptr<TNative> native = std::move(native_);
+    const bool flushed = FlushFileBuffers(native->file.get());
+    const bool closed = native->file.Close();
     if (!flushed || !closed) throw EWriteError();
 }
 
-void TFileStream::Close() noexcept {
-    if (handle_ != INVALID_HANDLE_VALUE) {
-        CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-    }
-}
+void TFileStream::Close() noexcept { native_.reset(); }

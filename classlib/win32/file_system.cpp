@@ -1,36 +1,12 @@
 #include "file_system.h"
 
+#include "scoped_handle.h"
 #include "text.h"
 
 #include <windows.h>
 
 #include <cstring>
 #include <vector>
-
-namespace {
-
-// A handle that INVALID_HANDLE_VALUE marks as none, closed by `Close` on
-// every way out.
-template <BOOL(WINAPI* Close)(HANDLE)>
-class ScopedHandle {
-public:
-    explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
-    ~ScopedHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) Close(handle_);
-    }
-    ScopedHandle(const ScopedHandle&) = delete;
-    ScopedHandle& operator=(const ScopedHandle&) = delete;
-    HANDLE get() const noexcept { return handle_; }
-    explicit operator bool() const noexcept { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
-using FileHandle = ScopedHandle<CloseHandle>;
-using FindHandle = ScopedHandle<FindClose>;
-
-}  // namespace
 
 const char PathSeparator = '\\';
 

@@ -4,6 +4,20 @@
 
 #include <windows.h>
 
+#include <new>
+
+struct TFolderLock::THeld {
+    explicit THeld(HANDLE mutex) noexcept : mutex(mutex) {}
+    ~THeld() {
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+    }
+    THeld(const THeld&) = delete;
+    THeld& operator=(const THeld&) = delete;
+
+    HANDLE mutex;
+};
+
 TFolderLock::TFolderLock(const std::string& folder, int milliseconds) noexcept {
     try {
         // A mutex of the session named after the folder: a name holds no
@@ -19,17 +33,15 @@ TFolderLock::TFolderLock(const std::string& folder, int milliseconds) noexcept {
         // Abandoned: a copy that held it ended without letting go.
         const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(milliseconds));
         if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
-            handle_ = mutex;
-        } else {
-            CloseHandle(mutex);
+            held_.reset(new (std::nothrow) THeld(mutex));
+            if (held_) return;
+            // Out of memory for it: on without the lock.
+            ReleaseMutex(mutex);
         }
+        CloseHandle(mutex);
     } catch (...) {
         // Out of memory for the name: on without the lock.
     }
 }
 
-TFolderLock::~TFolderLock() {
-    if (!handle_) return;
-    ReleaseMutex(handle_);
-    CloseHandle(handle_);
-}
+TFolderLock::~TFolderLock() = default;

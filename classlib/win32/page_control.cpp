@@ -1,11 +1,29 @@
 #include "page_control.h"
 
-#include "common_controls.h"
+#include "exceptions.h"
+#include "system_library.h"
 #include "tab_sheet.h"
 #include "text.h"
 #include "win32_window.h"
 
 #include <commctrl.h>
+
+namespace {
+
+// The common-controls library is not one of the DLLs that Windows only ever
+// takes from the system folder, so it is loaded from there explicitly instead
+// of being imported (an import would be looked for beside the executable
+// first), for the tab control's class.
+void EnsureTabControlClass() {
+    // The library stays loaded while the program runs: its window classes are in use.
+    static const TSystemLibrary commonControls(L"comctl32.dll");
+    using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    auto* init = reinterpret_cast<InitFunction>(commonControls.Function("InitCommonControlsEx"));
+    const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_TAB_CLASSES};
+    if (!init || !init(&classes)) throw Exception("Cannot load the common controls");
+}
+
+}  // namespace
 
 TNativeWindow* TPageControl::CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) {
     EnsureTabControlClass();

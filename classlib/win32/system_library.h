@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 // A DLL of the system folder, loaded from there only (never from beside the
 // executable or the current directory) and kept for the object's life.
 class TSystemLibrary {
@@ -14,5 +16,5 @@ public:
     void* Function(const char* name) const noexcept;
 
 private:
-    void* module_;
+    HMODULE module_;
 };

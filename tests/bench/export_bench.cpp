@@ -15,11 +15,13 @@
 // No target exists before a timed round: each writes the whole document, as
 // the first click on a button does (a later click finds the same bytes there
 // and writes nothing; that case has its own figure below).
+#include "exported_documents.h"
 #include "figures.h"
 #include "file_replacement.h"
 #include "open_embedded_document.h"
 #include "resource_stream.h"
 #include "test_files.h"
+#include "text.h"
 
 #include <windows.h>
 
@@ -34,8 +36,9 @@ namespace {
 
 constexpr int kRuns = 15;
 
+using test::kExportFolder;
+
 const TDocumentEntry kDocument{"", "Замер выгрузки", "BENCHDOC", "Замер выгрузки.tvbench"};
-const std::wstring kFolder = L"c:\\Tervalen";
 
 bool Holds(const std::wstring& path, const std::string& bytes) { return test::ReadFile(path) == bytes; }
 
@@ -51,12 +54,12 @@ int Run() {
     const TResourceStream document(std::string(kDocument.ResourceName), "FILE");
     const std::string bytes(reinterpret_cast<const char*>(document.Memory()), document.Size());
 
-    test::Remove(kFolder);
-    CreateDirectoryW(kFolder.c_str(), nullptr);
-    const std::wstring exported = test::Widen(ExportPath(kDocument));
-    const std::wstring source = kFolder + L"\\copy source.bin";
-    const std::wstring copy = kFolder + L"\\copy target.bin";
-    const std::wstring durableCopy = kFolder + L"\\flushed copy target.bin";
+    test::Remove(kExportFolder);
+    CreateDirectoryW(kExportFolder.c_str(), nullptr);
+    const std::wstring exported = WideFromText(ExportPath(kDocument));
+    const std::wstring source = kExportFolder + L"\\copy source.bin";
+    const std::wstring copy = kExportFolder + L"\\copy target.bin";
+    const std::wstring durableCopy = kExportFolder + L"\\flushed copy target.bin";
     test::WriteFile(source, bytes);
 
     bool copied = true;
@@ -101,8 +104,8 @@ int Run() {
 
     // A figure for bytes that did not arrive would mean nothing.
     const bool intact = copied && Holds(exported, bytes) && Holds(copy, bytes) && Holds(durableCopy, bytes) &&
-                        test::List(kFolder).size() == 4;
-    test::Remove(kFolder);
+                        test::List(kExportFolder).size() == 4;
+    test::Remove(kExportFolder);
     if (!intact) {
         std::fprintf(stderr, "export_bench: the export or the copy did not write the document's bytes\n");
         return 1;

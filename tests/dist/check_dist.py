@@ -24,6 +24,9 @@ from PIL import Image, ImageChops, ImageStat
 
 SOURCE = Path(__file__).resolve().parent.parent.parent
 sys.path.insert(0, str(SOURCE / "scripts"))
+sys.path.insert(0, str(SOURCE / "tests" / "support"))
+import commands  # noqa: E402
+from commands import commit_time  # noqa: E402
 from program_definition import asset_of, catalogue, embedded  # noqa: E402
 
 WORK, X64_EXE, X86_EXE = (Path(arg).resolve() for arg in sys.argv[1:4])
@@ -49,8 +52,7 @@ ISO_SECTOR = 2048
 
 def run(*command, cwd=None, locale="C.UTF-8"):
     """Its output; in a UTF-8 locale unless told, as a reader's system reads names."""
-    return subprocess.run(command, cwd=cwd, check=True, capture_output=True, text=True,
-                          env={**os.environ, "LC_ALL": locale}).stdout
+    return commands.run(*command, cwd=cwd, env={**os.environ, "LC_ALL": locale})
 
 
 def pe_machine(data):
@@ -82,10 +84,6 @@ def setUpModule():
         run(sys.executable, str(SOURCE / "scripts" / "installer_package.py"),
             str(NEWER / f"Tervalen-{NEWER_VERSION}-windows-{arch}.msi"), arch, NEWER_VERSION, str(program),
             str(commit_time()))
-
-
-def commit_time():
-    return int(run("git", "-C", str(SOURCE), "log", "-1", "--format=%ct"))
 
 
 def msi_table(package, table):

@@ -15,14 +15,12 @@ import unittest
 from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parent.parent.parent
+sys.path.insert(0, str(SOURCE / "tests" / "support"))
+from commands import commit_time  # noqa: E402
+
 WORK, X64_EXE, X86_EXE = (Path(arg).resolve() for arg in sys.argv[1:4])
 del sys.argv[1:4]
 PROGRAMS = {"x64": X64_EXE, "x86": X86_EXE}
-
-
-def commit_time():
-    return int(subprocess.run(["git", "-C", str(SOURCE), "log", "-1", "--format=%ct"],
-                              check=True, capture_output=True, text=True).stdout)
 
 
 def make_dist(out, programs, time_zone, umask, locale):

@@ -16,6 +16,9 @@ import unittest
 from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parent.parent.parent
+sys.path.insert(0, str(SOURCE / "tests" / "support"))
+from commands import commit_time, run  # noqa: E402
+
 WORK, X64_EXE, X86_EXE = (Path(arg).resolve() for arg in sys.argv[1:4])
 del sys.argv[1:4]
 VERSION = (SOURCE / "VERSION").read_text(encoding="ascii").strip()
@@ -23,14 +26,6 @@ ARCHES = ("x64", "x86")
 NOT_SIGNED_LINE = "make-dist: no certificate (SIGN_PKCS12) given: the programs and installers are not signed"
 # Not a line of ASCII: the password file is read as it stands.
 PASSWORD = "пароль издателя 1"
-
-
-def run(*command, cwd=None, env=None):
-    return subprocess.run(command, cwd=cwd, env=env, check=True, capture_output=True, text=True).stdout
-
-
-def commit_time():
-    return int(run("git", "-C", str(SOURCE), "log", "-1", "--format=%ct"))
 
 
 def make_authority(folder, name):

@@ -5,9 +5,12 @@
 // the ones the dist_artefacts test packed; the newer ones differ only in
 // their version.
 #include "document_catalogue.h"
+#include "exported_documents.h"
+#include "program.h"
 #include "reader_export.h"
 #include "shell_probe_log.h"
 #include "test_files.h"
+#include "text.h"
 
 #include <windows.h>
 #include <msi.h>
@@ -26,7 +29,8 @@
 
 namespace {
 
-const std::wstring kFolder = L"c:\\Tervalen";
+using test::kExportFolder;
+
 const std::wstring kDescription = L"Справочные документы к книге по экономике строительства";
 
 struct Arch {
@@ -42,7 +46,7 @@ void PrintTo(const Arch& arch, std::ostream* out) { *out << arch.name; }
 std::vector<std::wstring> PackagesIn(const char* folder, const char* arch) {
     std::vector<std::wstring> found;
     const std::wstring dir = test::HostPath(folder);
-    const std::wstring suffix = L"-windows-" + test::Widen(arch) + L".msi";
+    const std::wstring suffix = L"-windows-" + WideFromText(arch) + L".msi";
     for (const std::wstring& name : test::List(dir)) {
         if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
             found.push_back(dir + L"\\" + name);
@@ -89,24 +93,15 @@ std::wstring ProductInfo(const std::wstring& product, const wchar_t* property) {
     return value;
 }
 
-// Runs the system's msiexec with these arguments; its exit code.
-DWORD Msiexec(const std::wstring& arguments) {
-    std::wstring command = L"msiexec.exe " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        return GetLastError();
-    }
-    DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(process.hProcess, 180000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
+// Runs the system's msiexec with these arguments, silently; its exit code
+// (STILL_ACTIVE when it did not end within 3 minutes or did not start).
+DWORD Msiexec(const wchar_t* action, const std::wstring& package) {
+    test::Program msiexec(test::InSystemFolder(L"msiexec.exe"), {}, {action, package, L"/qn"});
+    return msiexec.WaitForExit(180000);
 }
 
-DWORD Install(const std::wstring& package) { return Msiexec(L"/i \"" + package + L"\" /qn"); }
-DWORD Remove(const std::wstring& package) { return Msiexec(L"/x \"" + package + L"\" /qn"); }
+DWORD Install(const std::wstring& package) { return Msiexec(L"/i", package); }
+DWORD Remove(const std::wstring& package) { return Msiexec(L"/x", package); }
 
 std::wstring KnownFolder(int csidl) {
     wchar_t path[MAX_PATH] = L"";
@@ -196,15 +191,15 @@ protected:
 
     // Nothing of Tervalen installed, no reader's folder, no shell request.
     void Clean() {
-        for (const std::wstring& product : InstalledProducts(upgradeCode_)) Msiexec(L"/x " + product + L" /qn");
-        test::Remove(kFolder);
+        for (const std::wstring& product : InstalledProducts(upgradeCode_)) Remove(product);
+        test::Remove(kExportFolder);
         test::ClearShellRequests();
     }
 
     void ExpectNothingOfTheProgramLeft(const std::wstring& product) {
         EXPECT_TRUE(InstalledProducts(upgradeCode_).empty());
         EXPECT_EQ(MsiQueryProductStateW(product.c_str()), INSTALLSTATE_UNKNOWN);
-        EXPECT_FALSE(test::Exists(installFolder_)) << test::Narrow(installFolder_) << " stayed";
+        EXPECT_FALSE(test::Exists(installFolder_)) << TextFromWide(installFolder_) << " stayed";
         EXPECT_TRUE(StartMenuShortcuts().empty());
         // Windows Installer's own copy of the icon, for the installed programs.
         EXPECT_FALSE(test::Exists(KnownFolder(CSIDL_WINDOWS) + L"\\Installer\\" + product));
@@ -251,21 +246,17 @@ TEST_P(Installer, TheInstalledProgramExportsAndRemovalLeavesTheReadersFolderAsIt
     const auto shortcut = ReadShortcut(shortcuts[0]);
     ASSERT_TRUE(shortcut);
 
-    const TDocumentEntry& rent = CatalogueRow("Button38");
-    ASSERT_NO_FATAL_FAILURE(test::ExportThroughButton(
-        shortcut->target, test::Widen(std::string(rent.Caption)),
-        kFolder + L"\\" + test::Widen(std::string(rent.FileName)),
-        test::ReadFile(test::HostPath(TERVALEN_DOCUMENTS_DIR "/doc8.xls"))));
+    ASSERT_NO_FATAL_FAILURE(test::ExportThroughButton(shortcut->target, CatalogueRow("Button38")));
     // The reader's own copies, beside what the program wrote.
-    test::WriteFile(kFolder + L"\\Аренда, мои пометки.xls", "the reader's notes");
-    CreateDirectoryW((kFolder + L"\\Архив").c_str(), nullptr);
-    test::WriteFile(kFolder + L"\\Архив\\2024.docx", "kept");
-    const auto before = Snapshot(kFolder);
+    test::WriteFile(kExportFolder + L"\\Аренда, мои пометки.xls", "the reader's notes");
+    CreateDirectoryW((kExportFolder + L"\\Архив").c_str(), nullptr);
+    test::WriteFile(kExportFolder + L"\\Архив\\2024.docx", "kept");
+    const auto before = Snapshot(kExportFolder);
     ASSERT_EQ(before.size(), 3u);
 
     ASSERT_EQ(Remove(package_), 0u);
     ExpectNothingOfTheProgramLeft(PackageProperty(package_, L"ProductCode"));
-    EXPECT_EQ(Snapshot(kFolder), before);
+    EXPECT_EQ(Snapshot(kExportFolder), before);
 }
 
 TEST_P(Installer, ANewerVersionReplacesTheOlderAndAnOlderOneIsRefused) {
@@ -297,7 +288,7 @@ TEST_P(Installer, ReplacesTheOtherBuildOfTheSameVersion) {
 
     ASSERT_EQ(Install(package_), 0u);
     EXPECT_EQ(InstalledProducts(upgradeCode_), std::vector<std::wstring>{PackageProperty(package_, L"ProductCode")});
-    EXPECT_FALSE(test::Exists(otherFolder)) << test::Narrow(otherFolder) << " stayed";
+    EXPECT_FALSE(test::Exists(otherFolder)) << TextFromWide(otherFolder) << " stayed";
     const auto shortcuts = StartMenuShortcuts();
     ASSERT_EQ(shortcuts.size(), 1u);
     const auto shortcut = ReadShortcut(shortcuts[0]);

@@ -3,10 +3,12 @@
 // by the text height of the scaled window font over its designed 13 pixels,
 // the position stays, the cover fills the enlarged picture.
 #include "document_catalogue.h"
+#include "exported_documents.h"
 #include "input.h"
 #include "program.h"
 #include "screenshot.h"
 #include "test_files.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +47,9 @@ int ScaledTextHeight() {
     return size.cy;
 }
 
-TEST(HighDensity, TheWindowItsControlsAndThePictureGrow) {
+class HighDensity : public test::EmptyExportFolder {};
+
+TEST_F(HighDensity, TheWindowItsControlsAndThePictureGrow) {
     const int density = PrefixDensity();
     ASSERT_GT(density, 96) << "this test runs in a prefix set to a high density, named by TERVALEN_TEST_DENSITY";
     ASSERT_EQ(ScreenDensity(), density);
@@ -54,7 +58,6 @@ TEST(HighDensity, TheWindowItsControlsAndThePictureGrow) {
     ASSERT_GT(textHeight, 13) << "the scaled font is taller";
     auto scaled = [&](int length) { return (length * textHeight * 2 + 13) / 26; };
 
-    test::Remove(L"c:\\Tervalen");
     test::Program tervalen(test::HostPath(TERVALEN_EXE));
     HWND window = tervalen.WaitForWindow(L"TForm1");
     ASSERT_TRUE(window);
@@ -68,19 +71,14 @@ TEST(HighDensity, TheWindowItsControlsAndThePictureGrow) {
     EXPECT_EQ(client.right, scaled(700));
     EXPECT_EQ(client.bottom, scaled(261));
 
-    HWND image = nullptr;
-    for (HWND child : test::DescendantsOf(window)) {
-        const std::wstring className = test::ClassOf(child);
-        if (className == L"TImage") image = child;
-        if (className == L"Button" &&
-            test::TextOf(child) == test::Widen(std::string(CatalogueRow("Button71").Caption))) {
-            const RECT rect = test::PlaceOf(child);
-            EXPECT_EQ(rect.left, scaled(8));
-            EXPECT_EQ(rect.top, scaled(136));
-            EXPECT_EQ(rect.right - rect.left, scaled(273));
-            EXPECT_EQ(rect.bottom - rect.top, scaled(25));
-        }
-    }
+    HWND button = test::ChildOf(window, L"Button", WideFromText(CatalogueRow("Button71").Caption));
+    ASSERT_TRUE(button);
+    const RECT rect = test::PlaceOf(button);
+    EXPECT_EQ(rect.left, scaled(8));
+    EXPECT_EQ(rect.top, scaled(136));
+    EXPECT_EQ(rect.right - rect.left, scaled(273));
+    EXPECT_EQ(rect.bottom - rect.top, scaled(25));
+    HWND image = test::ChildOf(window, L"TImage");
     ASSERT_TRUE(image);
     RECT picture;
     GetWindowRect(image, &picture);
@@ -116,7 +114,6 @@ TEST(HighDensity, TheWindowItsControlsAndThePictureGrow) {
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(tervalen.WaitForExit(), 0u);
-    test::Remove(L"c:\\Tervalen");
 }
 
 }  // namespace

@@ -3,40 +3,23 @@
 // The real program's main window, started for each test and closed after it,
 // with what the tests need to find its controls and follow its focus.
 #include "document_catalogue.h"
+#include "exported_documents.h"
 #include "input.h"
 #include "program.h"
-#include "shell_probe_log.h"
 #include "test_files.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace test {
 
-inline const std::wstring kFolder = L"c:\\Tervalen";
-
-inline std::wstring Wide(std::string_view text) { return Widen(std::string(text)); }
-
-inline std::wstring ExportPathOf(const TDocumentEntry& entry) { return kFolder + L"\\" + Wide(entry.FileName); }
-
-// The committed document that a row's resource was built from.
-inline std::string AssetOf(const TDocumentEntry& entry) {
-    std::string name(entry.ResourceName);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string_view file = entry.FileName;
-    name += file.substr(file.rfind('.'));
-    return ReadFile(HostPath(std::string(TERVALEN_DOCUMENTS_DIR) + "/" + name)).value_or("missing");
-}
-
-class MainWindow : public ::testing::Test {
+class MainWindow : public EmptyExportFolder {
 protected:
     void SetUp() override {
-        Remove(kFolder);
-        ClearShellRequests();
+        EmptyExportFolder::SetUp();
         program_ = std::make_unique<Program>(HostPath(TERVALEN_EXE));
         window_ = program_->WaitForWindow(L"TForm1");
         ASSERT_TRUE(window_);
@@ -49,16 +32,13 @@ protected:
             EXPECT_EQ(program_->WaitForExit(), 0u);
         }
         program_.reset();
-        Remove(kFolder);
+        EmptyExportFolder::TearDown();
     }
 
     HWND Find(const wchar_t* className, const std::wstring& text = L"") const {
-        for (HWND child : DescendantsOf(window_)) {
-            if (ClassOf(child) == className && (text.empty() || TextOf(child) == text)) return child;
-        }
-        return nullptr;
+        return ChildOf(window_, className, text);
     }
-    HWND ButtonOf(const TDocumentEntry& entry) const { return Find(L"Button", Wide(entry.Caption)); }
+    HWND ButtonOf(const TDocumentEntry& entry) const { return Find(L"Button", WideFromText(entry.Caption)); }
     HWND Tabs() const { return Find(L"SysTabControl32"); }
     HWND Focus() const { return FocusIn(window_); }
     void FocusButton(const TDocumentEntry& entry) {

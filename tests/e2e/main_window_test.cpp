@@ -1,10 +1,13 @@
 // The main window, worked from outside with real keyboard and mouse input.
 #include "main_window.h"
 
+#include "assets.h"
 #include "document_catalogue.h"
+#include "exported_documents.h"
 #include "input.h"
 #include "shell_probe_log.h"
 #include "test_files.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -14,11 +17,10 @@
 
 namespace {
 
-using test::AssetOf;
+using test::CommittedDocument;
 using test::ExportPathOf;
-using test::kFolder;
+using test::kExportFolder;
 using test::MainWindow;
-using test::Wide;
 
 TEST_F(MainWindow, HasItsDesignedPlaceSizeAndFixedFrame) {
     EXPECT_EQ(test::TextOf(window_), L"Tervalen");
@@ -132,7 +134,7 @@ TEST_F(MainWindow, EnterAndEscapeOnTheTabDoNothing) {
     test::PressKey(VK_ESCAPE);
     // An export would have asked the shell within a second.
     EXPECT_TRUE(test::ShellRequests(0, 1000).empty()) << "a document was opened within 1 s of the keys";
-    EXPECT_TRUE(test::List(kFolder).empty());
+    EXPECT_TRUE(test::List(kExportFolder).empty());
     EXPECT_FALSE(program_->FindWindowOf(L"#32770"));
     EXPECT_EQ(Focus(), Tabs());
 }
@@ -142,19 +144,19 @@ TEST_F(MainWindow, EnterAndSpaceOnAButtonExportAndOpenItsDocumentEveryTime) {
     FocusButton(costs);
     test::PressKey(VK_RETURN);
     ASSERT_EQ(test::ShellRequests(1, 10000).size(), 1u);
-    EXPECT_EQ(test::ReadFile(ExportPathOf(costs)), AssetOf(costs));
+    EXPECT_EQ(test::ReadFile(ExportPathOf(costs)), CommittedDocument(costs));
 
     // Each press is one click: the unchanged document is opened again.
     test::PressKey(VK_RETURN);
     EXPECT_EQ(test::ShellRequests(2, 10000).size(), 2u);
-    EXPECT_EQ(test::ReadFile(ExportPathOf(costs)), AssetOf(costs));
+    EXPECT_EQ(test::ReadFile(ExportPathOf(costs)), CommittedDocument(costs));
 
     const TDocumentEntry& glossary = CatalogueRow("Button5");
     test::PressKey(VK_UP);
     ASSERT_TRUE(FocusComesTo(ButtonOf(glossary)));
     test::PressKey(VK_SPACE);
     EXPECT_EQ(test::ShellRequests(3, 10000).size(), 3u);
-    EXPECT_EQ(test::ReadFile(ExportPathOf(glossary)), AssetOf(glossary));
+    EXPECT_EQ(test::ReadFile(ExportPathOf(glossary)), CommittedDocument(glossary));
     EXPECT_EQ(Focus(), ButtonOf(glossary));
     test::PressKey(VK_SPACE);
     EXPECT_EQ(test::ShellRequests(4, 10000).size(), 4u);
@@ -172,13 +174,13 @@ TEST_P(EveryButton, ByMouseWritesItsDocumentAndHandsItToTheShell) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].showCommand, SW_RESTORE);
     EXPECT_NE(requests[0].commandLine.find(ExportPathOf(entry)), std::wstring::npos)
-        << test::Narrow(requests[0].commandLine);
-    const std::string expected = AssetOf(entry);
+        << TextFromWide(requests[0].commandLine);
+    const std::string expected = CommittedDocument(entry);
     const auto written = test::ReadFile(ExportPathOf(entry));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->size(), expected.size());
     EXPECT_TRUE(*written == expected);
-    EXPECT_EQ(test::List(kFolder), std::vector<std::wstring>{Wide(entry.FileName)});
+    EXPECT_EQ(test::List(kExportFolder), std::vector<std::wstring>{WideFromText(entry.FileName)});
     EXPECT_EQ(Focus(), button) << "the focus stays on the clicked button";
 }
 
@@ -208,7 +210,7 @@ TEST_F(MainWindow, AnErrorIsReportedAndTheWindowGoesOnWorking) {
     RemoveDirectoryW(path.c_str());
     ASSERT_TRUE(test::ClickOffCentreOf(button));
     EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
-    EXPECT_EQ(test::ReadFile(path), AssetOf(rent));
+    EXPECT_EQ(test::ReadFile(path), CommittedDocument(rent));
 }
 
 // A double click is one click: one export, one document opened.
@@ -221,21 +223,21 @@ TEST_F(MainWindow, ADoubleClickOnAButtonExportsOnce) {
     // A second export would follow the first within milliseconds.
     EXPECT_EQ(test::ShellRequests(0, 2000).size(), 1u) << "a second document opened within 2 s";
     EXPECT_FALSE(program_->FindWindowOf(L"#32770"));
-    EXPECT_EQ(test::List(kFolder), std::vector<std::wstring>{Wide(costs.FileName)});
+    EXPECT_EQ(test::List(kExportFolder), std::vector<std::wstring>{WideFromText(costs.FileName)});
 }
 
 // Errors from messages that reach the program while its loop waits, or while
 // an error box is up (here clicks sent by another program into a folder that
 // is a plain file), are each reported at once, in turn.
 TEST_F(MainWindow, ErrorsRaisedWhileTheLoopWaitsAreEachReportedAtOnce) {
-    test::Remove(kFolder);
-    test::WriteFile(kFolder, "a file in the folder's place");
+    test::Remove(kExportFolder);
+    test::WriteFile(kExportFolder, "a file in the folder's place");
     HWND page = Find(L"TTabSheet");
     auto click = [&](const char* control) {
         SendMessageW(page, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(ButtonOf(CatalogueRow(control))));
     };
     auto report = [](const char* control) {
-        return L"Cannot create file c:\\Tervalen\\" + Wide(CatalogueRow(control).FileName) + L".";
+        return L"Cannot create file " + ExportPathOf(CatalogueRow(control)) + L".";
     };
 
     click("Button38");
@@ -257,7 +259,7 @@ TEST_F(MainWindow, ErrorsRaisedWhileTheLoopWaitsAreEachReportedAtOnce) {
     }
     EXPECT_FALSE(program_->WaitForWindow(L"#32770", 1000)) << "one more report within 1 s";
     EXPECT_TRUE(IsWindowEnabled(window_));
-    test::Remove(kFolder);
+    test::Remove(kExportFolder);
 }
 
 TEST_F(MainWindow, MinimisingAndRestoringKeepsTheFocus) {
@@ -286,10 +288,11 @@ TEST_F(MainWindow, OfficeHandOffEveryButtonLeavesItsDocumentInTheFolder) {
     for (const TDocumentEntry& entry : DocumentCatalogue) {
         ASSERT_TRUE(test::ClickCentreOf(ButtonOf(entry)));
         ASSERT_EQ(test::ShellRequests(++clicked, 10000).size(), clicked);
-        EXPECT_EQ(test::ReadFile(ExportPathOf(entry)), AssetOf(entry));
-        EXPECT_TRUE(CopyFileW(ExportPathOf(entry).c_str(), (handOff + L"\\" + Wide(entry.FileName)).c_str(), FALSE));
+        EXPECT_EQ(test::ReadFile(ExportPathOf(entry)), CommittedDocument(entry));
+        const std::wstring copy = handOff + L"\\" + WideFromText(entry.FileName);
+        EXPECT_TRUE(CopyFileW(ExportPathOf(entry).c_str(), copy.c_str(), FALSE));
     }
-    EXPECT_EQ(test::List(kFolder).size(), DocumentCatalogue.size());
+    EXPECT_EQ(test::List(kExportFolder).size(), DocumentCatalogue.size());
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 // its button: the real program, clicked with the mouse.
 #include "main_window.h"
 
+#include "assets.h"
 #include "document_catalogue.h"
+#include "exported_documents.h"
+#include "held_file.h"
 #include "input.h"
 #include "program.h"
 #include "shell_probe_log.h"
 #include "test_files.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +20,9 @@
 
 namespace {
 
-using test::AssetOf;
+using test::CommittedDocument;
 using test::ExportPathOf;
-using test::kFolder;
-using test::Wide;
+using test::kExportFolder;
 
 class ReadersCopy : public test::MainWindow {
 protected:
@@ -31,13 +34,13 @@ protected:
     // The kept copies' contents, by name: every name in the folder but the
     // document's own, which must each be a copy of the document's name.
     std::vector<std::pair<std::wstring, std::string>> Copies() const {
-        const std::wstring file = Wide(rent_.FileName);
-        const std::wstring copyStart = file.substr(0, file.rfind(L'.')) + L" (копия от ";
+        const std::wstring file = WideFromText(rent_.FileName);
+        const std::wstring copyStart = test::KeptCopyStartOf(rent_);
         std::vector<std::pair<std::wstring, std::string>> copies;
-        for (const std::wstring& name : test::List(kFolder)) {
+        for (const std::wstring& name : test::List(kExportFolder)) {
             if (name == file) continue;
-            EXPECT_TRUE(name.starts_with(copyStart) && name.ends_with(L".xls")) << test::Narrow(name);
-            copies.emplace_back(name, test::ReadFile(kFolder + L"\\" + name).value_or("unreadable"));
+            EXPECT_TRUE(name.starts_with(copyStart) && name.ends_with(L".xls")) << TextFromWide(name);
+            copies.emplace_back(name, test::ReadFile(kExportFolder + L"\\" + name).value_or("unreadable"));
         }
         std::sort(copies.begin(), copies.end());
         return copies;
@@ -48,7 +51,7 @@ TEST_F(ReadersCopy, EachEditIsKeptAndTheFreshDocumentOpened) {
     test::WriteFile(path_, "first edits");
     ASSERT_TRUE(Click());
     ASSERT_EQ(test::ShellRequests(1, 10000).size(), 1u);
-    EXPECT_EQ(test::ReadFile(path_), AssetOf(rent_));
+    EXPECT_EQ(test::ReadFile(path_), CommittedDocument(rent_));
     auto copies = Copies();
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].second, "first edits");
@@ -56,18 +59,18 @@ TEST_F(ReadersCopy, EachEditIsKeptAndTheFreshDocumentOpened) {
     test::WriteFile(path_, "second, longer edits");
     ASSERT_TRUE(test::ClickOffCentreOf(ButtonOf(rent_)));
     ASSERT_EQ(test::ShellRequests(2, 10000).size(), 2u);
-    EXPECT_EQ(test::ReadFile(path_), AssetOf(rent_));
+    EXPECT_EQ(test::ReadFile(path_), CommittedDocument(rent_));
     copies = Copies();
     ASSERT_EQ(copies.size(), 2u) << "both edits kept";
     EXPECT_NE(copies[0].second, copies[1].second);
     for (const auto& [name, bytes] : copies) {
-        EXPECT_TRUE(bytes == "first edits" || bytes == "second, longer edits") << test::Narrow(name);
+        EXPECT_TRUE(bytes == "first edits" || bytes == "second, longer edits") << TextFromWide(name);
     }
     EXPECT_FALSE(program_->FindWindowOf(L"#32770"));
 }
 
 TEST_F(ReadersCopy, AnUnchangedDocumentIsOpenedWithoutBeingWritten) {
-    test::WriteFile(path_, AssetOf(rent_));
+    test::WriteFile(path_, CommittedDocument(rent_));
     const FILETIME old{0x12345600, 0x01D00000};
     HANDLE file = CreateFileW(path_.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -79,7 +82,7 @@ TEST_F(ReadersCopy, AnUnchangedDocumentIsOpenedWithoutBeingWritten) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     ASSERT_TRUE(GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data));
     EXPECT_EQ(CompareFileTime(&old, &data.ftLastWriteTime), 0) << "the file's date is unchanged";
-    EXPECT_EQ(test::List(kFolder), std::vector<std::wstring>{Wide(rent_.FileName)});
+    EXPECT_EQ(test::List(kExportFolder), std::vector<std::wstring>{WideFromText(rent_.FileName)});
 }
 
 // Also run as an unprivileged user, where read-only is a real permission.
@@ -88,11 +91,11 @@ TEST_F(ReadersCopy, AReadOnlyEditIsKeptWithItsAttribute) {
     ASSERT_TRUE(SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(Click());
     ASSERT_EQ(test::ShellRequests(1, 10000).size(), 1u);
-    EXPECT_EQ(test::ReadFile(path_), AssetOf(rent_));
+    EXPECT_EQ(test::ReadFile(path_), CommittedDocument(rent_));
     const auto copies = Copies();
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].second, "protected edits");
-    EXPECT_TRUE(GetFileAttributesW((kFolder + L"\\" + copies[0].first).c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(GetFileAttributesW((kExportFolder + L"\\" + copies[0].first).c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(program_->FindWindowOf(L"#32770"));
 }
 
@@ -101,42 +104,37 @@ TEST_F(ReadersCopy, AReadOnlyEditIsKeptWithItsAttribute) {
 // waits for it; as an office program does for good, the click fails.
 TEST_F(ReadersCopy, AFileHeldForAMomentIsKeptOnceLetGo) {
     test::WriteFile(path_, "edits being scanned");
-    HANDLE holding = CreateEventW(nullptr, TRUE, FALSE, L"TervalenTestHolding");
     // Lets go 300 ms after the export's temporary file appears, well inside its wait.
-    test::Program scanner(test::BesideThisExecutable(L"file_holder.exe"), {}, {path_, L"300"});
-    ASSERT_EQ(WaitForSingleObject(holding, 20000), WAIT_OBJECT_0);
+    test::HeldFile scanner(path_, 300);
+    ASSERT_TRUE(scanner.Held());
 
     ASSERT_TRUE(Click());
     ASSERT_EQ(test::ShellRequests(1, 10000).size(), 1u);
     EXPECT_EQ(scanner.WaitForExit(), 0u);
-    EXPECT_EQ(test::ReadFile(path_), AssetOf(rent_));
+    EXPECT_EQ(test::ReadFile(path_), CommittedDocument(rent_));
     const auto copies = Copies();
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].second, "edits being scanned");
     EXPECT_FALSE(program_->FindWindowOf(L"#32770"));
-    CloseHandle(holding);
 }
 
 TEST_F(ReadersCopy, AFileHeldForGoodFailsTheClickAndStaysAsItWas) {
     test::WriteFile(path_, "edits open in the office program");
-    HANDLE holding = CreateEventW(nullptr, TRUE, FALSE, L"TervalenTestHolding");
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, L"TervalenTestRelease");
-    test::Program office(test::BesideThisExecutable(L"file_holder.exe"), {}, {path_});
-    ASSERT_EQ(WaitForSingleObject(holding, 20000), WAIT_OBJECT_0);
+    test::HeldFile office(path_);
+    ASSERT_TRUE(office.Held());
 
     ASSERT_TRUE(Click());
     HWND box = Box();
     ASSERT_TRUE(box);
     EXPECT_EQ(test::MessageBoxText(box), L"Cannot create file c:\\Tervalen\\Таблица по Аренде.xls.");
-    EXPECT_EQ(test::List(kFolder), std::vector<std::wstring>{Wide(rent_.FileName)}) << "no copy, no temporary file";
+    EXPECT_EQ(test::List(kExportFolder), std::vector<std::wstring>{WideFromText(rent_.FileName)})
+        << "no copy, no temporary file";
     EXPECT_TRUE(test::ShellRequests(0, 500).empty());
 
-    SetEvent(release);
+    office.Release();
     EXPECT_EQ(office.WaitForExit(), 0u);
     EXPECT_EQ(test::ReadFile(path_), "edits open in the office program");
     test::PressOk(box);
-    CloseHandle(release);
-    CloseHandle(holding);
 }
 
 }  // namespace

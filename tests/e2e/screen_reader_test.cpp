@@ -5,6 +5,7 @@
 
 #include "document_catalogue.h"
 #include "program.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 #include <oleacc.h>
@@ -16,7 +17,6 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 using test::MainWindow;
-using test::Wide;
 
 // The cover's text alternative; the other controls go by their captions.
 const std::wstring kCoverName = L"Обложка книги «Экономика строительства»";
@@ -74,8 +74,8 @@ protected:
         const std::wstring heardName = NameOf(object.Get());
         const long heardRole = RoleOf(object.Get());
         if (heardName == name && heardRole == role) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "heard \"" << test::Narrow(heardName) << "\", role " << heardRole
-                                             << "; expected \"" << test::Narrow(name) << "\", role " << role;
+        return ::testing::AssertionFailure() << "heard \"" << TextFromWide(heardName) << "\", role " << heardRole
+                                             << "; expected \"" << TextFromWide(name) << "\", role " << role;
     }
 
 private:
@@ -89,7 +89,7 @@ TEST_F(ScreenReader, HearsEachControlByItsNameAndRole) {
     EXPECT_TRUE(Hears(Find(L"TTabSheet"), L"Документы", ROLE_SYSTEM_PROPERTYPAGE)) << "the page";
     EXPECT_TRUE(Hears(Find(L"TImage"), kCoverName, ROLE_SYSTEM_GRAPHIC)) << "the cover";
     for (const TDocumentEntry& entry : DocumentCatalogue) {
-        EXPECT_TRUE(Hears(ButtonOf(entry), Wide(entry.Caption), ROLE_SYSTEM_PUSHBUTTON)) << entry.ControlName;
+        EXPECT_TRUE(Hears(ButtonOf(entry), WideFromText(entry.Caption), ROLE_SYSTEM_PUSHBUTTON)) << entry.ControlName;
     }
     const ComPtr<IAccessible> tabs = ClientObjectOf(Tabs());
     ASSERT_TRUE(tabs);

@@ -1,4 +1,5 @@
 // The real program, started and closed from outside.
+#include "exported_documents.h"
 #include "program.h"
 #include "test_files.h"
 
@@ -10,12 +11,10 @@
 
 namespace {
 
-const std::wstring kFolder = L"c:\\Tervalen";
+using test::kExportFolder;
 
-class Startup : public ::testing::Test {
+class Startup : public test::EmptyExportFolder {
 protected:
-    void SetUp() override { test::Remove(kFolder); }
-    void TearDown() override { test::Remove(kFolder); }
     const std::wstring program_ = test::HostPath(TERVALEN_EXE);
 };
 
@@ -24,13 +23,13 @@ TEST_F(Startup, CreatesTheFolderShowsTheWindowAndEndsWithZeroWhenClosed) {
     HWND window = tervalen.WaitForWindow(L"TForm1");
     ASSERT_TRUE(window);
     EXPECT_EQ(test::TextOf(window), L"Tervalen");
-    EXPECT_TRUE(test::IsFolder(kFolder));
+    EXPECT_TRUE(test::IsFolder(kExportFolder));
     EXPECT_FALSE(tervalen.FindWindowOf(L"#32770"));
 
-    test::WriteFile(kFolder + L"\\written earlier.xls", "kept");
+    test::WriteFile(kExportFolder + L"\\written earlier.xls", "kept");
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(tervalen.WaitForExit(), 0u);
-    EXPECT_EQ(test::ReadFile(kFolder + L"\\written earlier.xls"), "kept");
+    EXPECT_EQ(test::ReadFile(kExportFolder + L"\\written earlier.xls"), "kept");
 }
 
 TEST_F(Startup, ClosingThroughTheSystemMenuEndsWithZero) {
@@ -56,12 +55,12 @@ TEST_F(Startup, TwoCopiesBothShowTheirWindows) {
 }
 
 TEST_F(Startup, WhenTheFolderCannotBeMadeTheWindowStillShowsAndNothingIsSaid) {
-    test::WriteFile(kFolder, "a file in the folder's place");
+    test::WriteFile(kExportFolder, "a file in the folder's place");
     test::Program tervalen(program_);
     HWND window = tervalen.WaitForWindow(L"TForm1");
     ASSERT_TRUE(window);
     EXPECT_FALSE(tervalen.WaitForWindow(L"#32770", 2000)) << "a report within 2 s of the window showing";
-    EXPECT_EQ(test::ReadFile(kFolder), "a file in the folder's place");
+    EXPECT_EQ(test::ReadFile(kExportFolder), "a file in the folder's place");
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(tervalen.WaitForExit(), 0u);
 }
@@ -69,21 +68,23 @@ TEST_F(Startup, WhenTheFolderCannotBeMadeTheWindowStillShowsAndNothingIsSaid) {
 // Temporary files that runs which ended left in the folder are gone by the
 // time the window shows; those of a running copy, and all else, stay.
 TEST_F(Startup, RemovesOnlyTheTemporaryFilesOfEndedRuns) {
-    CreateDirectoryW(kFolder.c_str(), nullptr);
+    CreateDirectoryW(kExportFolder.c_str(), nullptr);
     // Its id is not given to another process while this handle is open.
-    test::Program ended(L"C:\\windows\\system32\\cmd.exe", {}, {L"/c", L"exit"});
+    test::Program ended(test::InSystemFolder(L"cmd.exe"), {}, {L"/c", L"exit"});
     ASSERT_NE(ended.WaitForExit(), static_cast<DWORD>(STILL_ACTIVE));
     const std::wstring endedId = std::to_wstring(ended.Id());
     const std::wstring runningId = std::to_wstring(GetCurrentProcessId());
     const std::vector<std::wstring> kept{L"~tv" + runningId + L"-1.tmp", L"~tv" + endedId + L"-1.tmp.xls",
                                          L"Таблица по Аренде.xls", L"notes.tmp"};
-    for (const std::wstring& name : kept) test::WriteFile(kFolder + L"\\" + name, "kept");
-    for (const wchar_t* count : {L"-1", L"-2"}) test::WriteFile(kFolder + L"\\~tv" + endedId + count + L".tmp", "left");
+    for (const std::wstring& name : kept) test::WriteFile(kExportFolder + L"\\" + name, "kept");
+    for (const wchar_t* count : {L"-1", L"-2"}) {
+        test::WriteFile(kExportFolder + L"\\~tv" + endedId + count + L".tmp", "left");
+    }
 
     test::Program tervalen(program_);
     HWND window = tervalen.WaitForWindow(L"TForm1");
     ASSERT_TRUE(window);
-    std::vector<std::wstring> names = test::List(kFolder);
+    std::vector<std::wstring> names = test::List(kExportFolder);
     std::sort(names.begin(), names.end());
     std::vector<std::wstring> expected = kept;
     std::sort(expected.begin(), expected.end());

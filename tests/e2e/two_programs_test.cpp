@@ -3,13 +3,14 @@
 // round after round, from each thing the folder can hold: each click ends
 // with no box, the document's exact bytes in place, one open request from
 // each program, no temporary file, and a reader's edit kept exactly once.
-#include "main_window.h"
-
+#include "assets.h"
 #include "document_catalogue.h"
+#include "exported_documents.h"
 #include "input.h"
 #include "program.h"
 #include "shell_probe_log.h"
 #include "test_files.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,9 @@
 
 namespace {
 
-using test::AssetOf;
+using test::CommittedDocument;
 using test::ExportPathOf;
-using test::kFolder;
-using test::Wide;
+using test::kExportFolder;
 
 // Enough rounds that a race the clicks meet now and then shows: before the
 // export looked again after each step, a third to a half of them failed.
@@ -36,20 +36,19 @@ struct StartingState {
     std::optional<std::string> (*bytes)(const TDocumentEntry& entry);
 };
 
-class TwoPrograms : public ::testing::TestWithParam<StartingState> {
+class TwoPrograms : public test::EmptyExportFolder, public ::testing::WithParamInterface<StartingState> {
 protected:
     const TDocumentEntry& rent_ = CatalogueRow("Button38");
     const std::wstring path_ = ExportPathOf(rent_);
 
     void SetUp() override {
-        test::Remove(kFolder);
-        test::ClearShellRequests();
+        EmptyExportFolder::SetUp();
         for (auto& program : programs_) {
             program = std::make_unique<test::Program>(test::HostPath(TERVALEN_EXE));
             ASSERT_TRUE(program->WaitForWindow(L"TForm1"));
         }
         for (int i = 0; i < 2; ++i) {
-            buttons_[i] = ButtonIn(programs_[i]->FindWindowOf(L"TForm1"));
+            buttons_[i] = test::ChildOf(programs_[i]->FindWindowOf(L"TForm1"), L"Button", WideFromText(rent_.Caption));
             ASSERT_TRUE(buttons_[i]);
         }
     }
@@ -63,14 +62,7 @@ protected:
             }
             program.reset();
         }
-        test::Remove(kFolder);
-    }
-
-    HWND ButtonIn(HWND window) const {
-        for (HWND child : test::DescendantsOf(window)) {
-            if (test::ClassOf(child) == L"Button" && test::TextOf(child) == Wide(rent_.Caption)) return child;
-        }
-        return nullptr;
+        EmptyExportFolder::TearDown();
     }
 
     // Every box that is up, dismissed; their texts.
@@ -89,8 +81,8 @@ protected:
     // One round: the folder arranged, both buttons clicked; what went wrong,
     // or nothing.
     std::string Round(int round) {
-        test::Remove(kFolder);
-        CreateDirectoryW(kFolder.c_str(), nullptr);
+        test::Remove(kExportFolder);
+        CreateDirectoryW(kExportFolder.c_str(), nullptr);
         const std::optional<std::string> before = GetParam().bytes(rent_);
         if (before) test::WriteFile(path_, *before);
         test::ClearShellRequests();
@@ -106,20 +98,20 @@ protected:
         // Each click ends in an open request or a box.
         test::WaitUntil([&] { return test::ShellRequests().size() + boxes() >= 2; }, 30000);
         std::string wrong;
-        for (const std::wstring& text : DismissBoxes()) wrong += "box \"" + test::Narrow(text) + "\"; ";
+        for (const std::wstring& text : DismissBoxes()) wrong += "box \"" + TextFromWide(text) + "\"; ";
         const std::size_t requests = test::ShellRequests().size();
         if (requests != 2) wrong += std::to_string(requests) + " open requests; ";
-        if (test::ReadFile(path_) != AssetOf(rent_)) wrong += "not the document in place; ";
-        const bool edited = before && *before != AssetOf(rent_);
-        const std::wstring file = Wide(rent_.FileName);
-        const std::wstring copyStart = file.substr(0, file.rfind(L'.')) + L" (копия от ";
+        if (test::ReadFile(path_) != CommittedDocument(rent_)) wrong += "not the document in place; ";
+        const bool edited = before && *before != CommittedDocument(rent_);
+        const std::wstring file = WideFromText(rent_.FileName);
+        const std::wstring copyStart = test::KeptCopyStartOf(rent_);
         int edits = 0;
-        for (const std::wstring& name : test::List(kFolder)) {
+        for (const std::wstring& name : test::List(kExportFolder)) {
             if (name == file) continue;
-            if (edited && name.starts_with(copyStart) && test::ReadFile(kFolder + L"\\" + name) == before) {
+            if (edited && name.starts_with(copyStart) && test::ReadFile(kExportFolder + L"\\" + name) == before) {
                 ++edits;
             } else {
-                wrong += "also " + test::Narrow(name) + "; ";
+                wrong += "also " + TextFromWide(name) + "; ";
             }
         }
         if (edits != (edited ? 1 : 0)) wrong += "the edit kept " + std::to_string(edits) + " times; ";
@@ -149,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         StartingState{"TheReadersEdit",
                       [](const TDocumentEntry&) { return std::optional<std::string>("the reader's own figures"); }},
         StartingState{"TheDocument",
-                      [](const TDocumentEntry& entry) { return std::optional<std::string>(AssetOf(entry)); }}),
+                      [](const TDocumentEntry& entry) {
+                          return std::optional<std::string>(CommittedDocument(entry));
+                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

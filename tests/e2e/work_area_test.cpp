@@ -1,5 +1,6 @@
 // On a screen too small for the designed place (run on one of 1024 x 768,
 // see tests/CMakeLists.txt), the window is moved just far enough to be whole.
+#include "exported_documents.h"
 #include "program.h"
 #include "test_files.h"
 
@@ -7,8 +8,9 @@
 
 namespace {
 
-TEST(WorkArea, OnASmallScreenTheWindowMovesJustEnoughToBeWhole) {
-    test::Remove(L"c:\\Tervalen");
+class WorkArea : public test::EmptyExportFolder {};
+
+TEST_F(WorkArea, OnASmallScreenTheWindowMovesJustEnoughToBeWhole) {
     test::Program tervalen(test::HostPath(TERVALEN_EXE));
     HWND window = tervalen.WaitForWindow(L"TForm1");
     ASSERT_TRUE(window);
@@ -26,7 +28,6 @@ TEST(WorkArea, OnASmallScreenTheWindowMovesJustEnoughToBeWhole) {
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(tervalen.WaitForExit(), 0u);
-    test::Remove(L"c:\\Tervalen");
 }
 
 }  // namespace

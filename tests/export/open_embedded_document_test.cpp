@@ -2,11 +2,14 @@
 // test prefix. The test executable embeds its own documents (test_resources.rc).
 #include "exceptions.h"
 #include "export_folder.h"
+#include "exported_documents.h"
 #include "file_layer.h"
+#include "held_file.h"
 #include "open_embedded_document.h"
 #include "program.h"
 #include "shell_probe_log.h"
 #include "test_files.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -26,9 +29,8 @@ const TDocumentEntry kEmpty{"", "Пустой", "EMPTYDOC", "Пустой.xls"};
 const TDocumentEntry kUnregistered{"", "Без приложения", "SMALLDOC", "Без приложения.tvnone"};
 const TDocumentEntry kMissing{"", "Нет такого", "DOC5", "Нет такого.xls"};
 
-const std::wstring kFolder = L"c:\\Tervalen";
-
-std::wstring PathOf(const TDocumentEntry& entry) { return test::Widen(ExportPath(entry)); }
+using test::ExportPathOf;
+using test::kExportFolder;
 
 std::string FixtureBytes(const char* name) {
     auto bytes = test::ReadFile(test::HostPath(std::string(TEST_DATA_DIR) + "/" + name));
@@ -51,7 +53,7 @@ std::string MessageOf(const std::function<void()>& action) {
 
 // The folder holds exactly these names: nothing half-done, no temporary file.
 void ExpectFolderHolds(std::vector<std::wstring> expected) {
-    std::vector<std::wstring> names = test::List(kFolder);
+    std::vector<std::wstring> names = test::List(kExportFolder);
     std::sort(names.begin(), names.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
@@ -66,7 +68,7 @@ SYSTEMTIME LocalNow() {
 // The name a reader's copy of `entry` gets when kept at `time`: the
 // `number`th copy of that minute.
 std::wstring CopyName(const TDocumentEntry& entry, const SYSTEMTIME& time, int number = 1) {
-    const std::wstring file = test::Widen(std::string(entry.FileName));
+    const std::wstring file = WideFromText(entry.FileName);
     const std::size_t dot = file.rfind(L'.');
     wchar_t stamp[32];
     std::swprintf(stamp, 32, L"%04u-%02u-%02u %02u-%02u", time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute);
@@ -76,8 +78,8 @@ std::wstring CopyName(const TDocumentEntry& entry, const SYSTEMTIME& time, int n
 
 // The folder's names other than the document's own file, sorted.
 std::vector<std::wstring> CopiesOf(const TDocumentEntry& entry) {
-    std::vector<std::wstring> names = test::List(kFolder);
-    std::erase(names, test::Widen(std::string(entry.FileName)));
+    std::vector<std::wstring> names = test::List(kExportFolder);
+    std::erase(names, WideFromText(entry.FileName));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -97,14 +99,7 @@ FILETIME LastWriteOf(const std::wstring& path) {
 
 DWORD AttributesOf(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
 
-class Export : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::Remove(kFolder);
-        test::ClearShellRequests();
-    }
-    void TearDown() override { test::Remove(kFolder); }
-};
+class Export : public test::EmptyExportFolder {};
 
 TEST(ExportPath, JoinsFolderAndFileNameAsPlainText) {
     const TDocumentEntry rent{"Button38", "Таблица по Аренде", "DOC8", "Таблица по Аренде.xls"};
@@ -116,21 +111,22 @@ TEST_F(Export, WritesTheEmbeddedBytesExactlyAndAsksTheShellToOpenThem) {
 
     const std::string expected = FixtureBytes("big.bin");
     ASSERT_GT(expected.size(), 1'400'000u);
-    const auto written = test::ReadFile(PathOf(kLarge));
+    const auto written = test::ReadFile(ExportPathOf(kLarge));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->size(), expected.size());
     EXPECT_TRUE(*written == expected);
-    ExpectFolderHolds({test::Widen(std::string(kLarge.FileName))});
+    ExpectFolderHolds({WideFromText(kLarge.FileName)});
 
     const auto requests = test::ShellRequests(1, 10000);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].showCommand, SW_RESTORE);
-    EXPECT_NE(requests[0].commandLine.find(PathOf(kLarge)), std::wstring::npos) << test::Narrow(requests[0].commandLine);
+    EXPECT_NE(requests[0].commandLine.find(ExportPathOf(kLarge)), std::wstring::npos)
+        << TextFromWide(requests[0].commandLine);
 }
 
 TEST_F(Export, ZeroByteDocumentGivesAnEmptyFileThatIsOpened) {
     OpenEmbeddedDocument(kEmpty, WindowRef{});
-    EXPECT_EQ(test::ReadFile(PathOf(kEmpty)), std::string());
+    EXPECT_EQ(test::ReadFile(ExportPathOf(kEmpty)), std::string());
     EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
 }
 
@@ -146,20 +142,21 @@ TEST_P(ExportOverAnEdit, KeepsTheReadersFileUnderADatedNameAndOpensTheFreshOne) 
     const std::string document = FixtureBytes("small.bin");
     const std::string edited = GetParam().edited(document);
     EnsureExportFolder();
-    test::WriteFile(PathOf(kSmall), edited);
+    test::WriteFile(ExportPathOf(kSmall), edited);
 
     const SYSTEMTIME before = LocalNow();
     OpenEmbeddedDocument(kSmall, WindowRef{});
     const SYSTEMTIME after = LocalNow();
 
-    EXPECT_EQ(test::ReadFile(PathOf(kSmall)), document);
+    EXPECT_EQ(test::ReadFile(ExportPathOf(kSmall)), document);
     const std::vector<std::wstring> copies = CopiesOf(kSmall);
     ASSERT_EQ(copies.size(), 1u) << "the document, its one kept copy and nothing else";
-    EXPECT_TRUE(IsCopyName(copies[0], kSmall, before, after)) << test::Narrow(copies[0]);
-    EXPECT_EQ(test::ReadFile(kFolder + L"\\" + copies[0]), edited);
+    EXPECT_TRUE(IsCopyName(copies[0], kSmall, before, after)) << TextFromWide(copies[0]);
+    EXPECT_EQ(test::ReadFile(kExportFolder + L"\\" + copies[0]), edited);
     const auto requests = test::ShellRequests(1, 10000);
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_NE(requests[0].commandLine.find(PathOf(kSmall)), std::wstring::npos) << test::Narrow(requests[0].commandLine);
+    EXPECT_NE(requests[0].commandLine.find(ExportPathOf(kSmall)), std::wstring::npos)
+        << TextFromWide(requests[0].commandLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,20 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Export, AnUnchangedFileIsOpenedAsItIsWithoutBeingWritten) {
     EnsureExportFolder();
-    test::WriteFile(PathOf(kLarge), FixtureBytes("big.bin"));
+    test::WriteFile(ExportPathOf(kLarge), FixtureBytes("big.bin"));
     // An old date, so that any rewrite would show in it.
     const FILETIME old{0x12345600, 0x01D00000};
-    HANDLE file = CreateFileW(PathOf(kLarge).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileW(ExportPathOf(kLarge).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &old));
     CloseHandle(file);
 
     OpenEmbeddedDocument(kLarge, WindowRef{});
 
-    const FILETIME after = LastWriteOf(PathOf(kLarge));
+    const FILETIME after = LastWriteOf(ExportPathOf(kLarge));
     EXPECT_EQ(CompareFileTime(&old, &after), 0) << "the file's date is unchanged";
-    EXPECT_TRUE(test::ReadFile(PathOf(kLarge)) == FixtureBytes("big.bin"));
-    ExpectFolderHolds({test::Widen(std::string(kLarge.FileName))});
+    EXPECT_TRUE(test::ReadFile(ExportPathOf(kLarge)) == FixtureBytes("big.bin"));
+    ExpectFolderHolds({WideFromText(kLarge.FileName)});
     EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
 }
 
@@ -196,104 +194,105 @@ TEST_F(Export, AnUnchangedFileIsOpenedAsItIsWithoutBeingWritten) {
 // read it: the unchanged document is opened again without a word.
 TEST_F(Export, AnUnchangedFileOpenElsewhereForReadingIsOpenedAgain) {
     EnsureExportFolder();
-    test::WriteFile(PathOf(kSmall), FixtureBytes("small.bin"));
-    HANDLE office = CreateFileW(PathOf(kSmall).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    test::WriteFile(ExportPathOf(kSmall), FixtureBytes("small.bin"));
+    HANDLE office = CreateFileW(ExportPathOf(kSmall).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(office, INVALID_HANDLE_VALUE);
 
     OpenEmbeddedDocument(kSmall, WindowRef{});
     EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
     CloseHandle(office);
-    EXPECT_EQ(test::ReadFile(PathOf(kSmall)), FixtureBytes("small.bin"));
-    ExpectFolderHolds({test::Widen(std::string(kSmall.FileName))});
+    EXPECT_EQ(test::ReadFile(ExportPathOf(kSmall)), FixtureBytes("small.bin"));
+    ExpectFolderHolds({WideFromText(kSmall.FileName)});
 }
 
 // Read-only files: run also as an unprivileged user, where the attribute is
 // a real file permission (see tests/CMakeLists.txt).
 TEST_F(Export, AnUnchangedReadOnlyFileIsOpenedAsItIs) {
     EnsureExportFolder();
-    test::WriteFile(PathOf(kSmall), FixtureBytes("small.bin"));
-    ASSERT_TRUE(SetFileAttributesW(PathOf(kSmall).c_str(), FILE_ATTRIBUTE_READONLY));
+    test::WriteFile(ExportPathOf(kSmall), FixtureBytes("small.bin"));
+    ASSERT_TRUE(SetFileAttributesW(ExportPathOf(kSmall).c_str(), FILE_ATTRIBUTE_READONLY));
 
     OpenEmbeddedDocument(kSmall, WindowRef{});
 
-    EXPECT_TRUE(AttributesOf(PathOf(kSmall)) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(test::ReadFile(PathOf(kSmall)), FixtureBytes("small.bin"));
-    ExpectFolderHolds({test::Widen(std::string(kSmall.FileName))});
+    EXPECT_TRUE(AttributesOf(ExportPathOf(kSmall)) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(test::ReadFile(ExportPathOf(kSmall)), FixtureBytes("small.bin"));
+    ExpectFolderHolds({WideFromText(kSmall.FileName)});
     EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
 }
 
 TEST_F(Export, AnEditedReadOnlyFileIsKeptWithItsAttribute) {
     EnsureExportFolder();
-    test::WriteFile(PathOf(kSmall), "the reader's protected edits");
-    ASSERT_TRUE(SetFileAttributesW(PathOf(kSmall).c_str(), FILE_ATTRIBUTE_READONLY));
+    test::WriteFile(ExportPathOf(kSmall), "the reader's protected edits");
+    ASSERT_TRUE(SetFileAttributesW(ExportPathOf(kSmall).c_str(), FILE_ATTRIBUTE_READONLY));
 
     const SYSTEMTIME before = LocalNow();
     OpenEmbeddedDocument(kSmall, WindowRef{});
     const SYSTEMTIME after = LocalNow();
 
-    EXPECT_EQ(test::ReadFile(PathOf(kSmall)), FixtureBytes("small.bin"));
-    EXPECT_FALSE(AttributesOf(PathOf(kSmall)) & FILE_ATTRIBUTE_READONLY) << "the fresh document can be edited";
+    EXPECT_EQ(test::ReadFile(ExportPathOf(kSmall)), FixtureBytes("small.bin"));
+    EXPECT_FALSE(AttributesOf(ExportPathOf(kSmall)) & FILE_ATTRIBUTE_READONLY) << "the fresh document can be edited";
     const std::vector<std::wstring> copies = CopiesOf(kSmall);
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_TRUE(IsCopyName(copies[0], kSmall, before, after)) << test::Narrow(copies[0]);
-    EXPECT_EQ(test::ReadFile(kFolder + L"\\" + copies[0]), "the reader's protected edits");
-    EXPECT_TRUE(AttributesOf(kFolder + L"\\" + copies[0]) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(IsCopyName(copies[0], kSmall, before, after)) << TextFromWide(copies[0]);
+    EXPECT_EQ(test::ReadFile(kExportFolder + L"\\" + copies[0]), "the reader's protected edits");
+    EXPECT_TRUE(AttributesOf(kExportFolder + L"\\" + copies[0]) & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
 }
 
 TEST_F(Export, TwoEditsInARowLeaveTwoCopies) {
     EnsureExportFolder();
-    test::WriteFile(PathOf(kSmall), "first edits");
+    test::WriteFile(ExportPathOf(kSmall), "first edits");
     const SYSTEMTIME firstBefore = LocalNow();
     OpenEmbeddedDocument(kSmall, WindowRef{});
     const SYSTEMTIME firstAfter = LocalNow();
-    test::WriteFile(PathOf(kSmall), "second, longer edits");
+    test::WriteFile(ExportPathOf(kSmall), "second, longer edits");
     const SYSTEMTIME secondBefore = LocalNow();
     OpenEmbeddedDocument(kSmall, WindowRef{});
     const SYSTEMTIME secondAfter = LocalNow();
 
-    EXPECT_EQ(test::ReadFile(PathOf(kSmall)), FixtureBytes("small.bin"));
+    EXPECT_EQ(test::ReadFile(ExportPathOf(kSmall)), FixtureBytes("small.bin"));
     const std::vector<std::wstring> copies = CopiesOf(kSmall);
     ASSERT_EQ(copies.size(), 2u);
-    const std::wstring first = test::ReadFile(kFolder + L"\\" + copies[0]) == "first edits" ? copies[0] : copies[1];
+    const std::wstring first =
+        test::ReadFile(kExportFolder + L"\\" + copies[0]) == "first edits" ? copies[0] : copies[1];
     const std::wstring second = first == copies[0] ? copies[1] : copies[0];
-    EXPECT_EQ(test::ReadFile(kFolder + L"\\" + first), "first edits");
-    EXPECT_EQ(test::ReadFile(kFolder + L"\\" + second), "second, longer edits");
-    EXPECT_TRUE(IsCopyName(first, kSmall, firstBefore, firstAfter)) << test::Narrow(first);
+    EXPECT_EQ(test::ReadFile(kExportFolder + L"\\" + first), "first edits");
+    EXPECT_EQ(test::ReadFile(kExportFolder + L"\\" + second), "second, longer edits");
+    EXPECT_TRUE(IsCopyName(first, kSmall, firstBefore, firstAfter)) << TextFromWide(first);
     // Within one minute the second copy is "(2)"; a minute later, a first again.
     EXPECT_TRUE(IsCopyName(second, kSmall, secondBefore, secondAfter, 2) ||
                 IsCopyName(second, kSmall, secondBefore, secondAfter, 1))
-        << test::Narrow(second);
+        << TextFromWide(second);
     EXPECT_EQ(test::ShellRequests(2, 10000).size(), 2u);
 }
 
 TEST_F(Export, RecreatesTheFolderWhenItWasDeletedMeanwhile) {
     EnsureExportFolder();
-    ASSERT_TRUE(test::IsFolder(kFolder));
-    test::Remove(kFolder);
+    ASSERT_TRUE(test::IsFolder(kExportFolder));
+    test::Remove(kExportFolder);
     OpenEmbeddedDocument(kSmall, WindowRef{});
-    EXPECT_EQ(test::ReadFile(PathOf(kSmall)), FixtureBytes("small.bin"));
+    EXPECT_EQ(test::ReadFile(ExportPathOf(kSmall)), FixtureBytes("small.bin"));
     EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
 }
 
 TEST_F(Export, EnsureExportFolderIsSilentWhenTheFolderExists) {
     EnsureExportFolder();
-    test::WriteFile(kFolder + L"\\keep.txt", "kept");
+    test::WriteFile(kExportFolder + L"\\keep.txt", "kept");
     EnsureExportFolder();
-    EXPECT_EQ(test::ReadFile(kFolder + L"\\keep.txt"), "kept");
+    EXPECT_EQ(test::ReadFile(kExportFolder + L"\\keep.txt"), "kept");
 }
 
 TEST_F(Export, WithoutARegisteredApplicationTheFileIsWrittenAndNothingIsSaid) {
     OpenEmbeddedDocument(kUnregistered, WindowRef{});
-    EXPECT_EQ(test::ReadFile(PathOf(kUnregistered)), FixtureBytes("small.bin"));
+    EXPECT_EQ(test::ReadFile(ExportPathOf(kUnregistered)), FixtureBytes("small.bin"));
     EXPECT_TRUE(test::ShellRequests(0, 1000).empty()) << "no application started within 1 s";
 }
 
 TEST_F(Export, MissingResourceTouchesNoFileButLeavesTheFolder) {
     EXPECT_EQ(MessageOf<EResNotFound>([] { OpenEmbeddedDocument(kMissing, WindowRef{}); }),
               "Resource DOC5 not found");
-    EXPECT_TRUE(test::IsFolder(kFolder));
+    EXPECT_TRUE(test::IsFolder(kExportFolder));
     ExpectFolderHolds({});
     EXPECT_TRUE(test::ShellRequests().empty());
 }
@@ -320,60 +319,42 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ExportCannotCreate,
     ::testing::Values(
         CreateFailure{"PlainFileHasTheFoldersName",
-                      [] { test::WriteFile(kFolder, "not a folder"); },
-                      [] { EXPECT_EQ(test::ReadFile(kFolder), "not a folder"); }},
+                      [] { test::WriteFile(kExportFolder, "not a folder"); },
+                      [] { EXPECT_EQ(test::ReadFile(kExportFolder), "not a folder"); }},
         CreateFailure{"FolderHasTheFilesName",
                       [] {
                           EnsureExportFolder();
-                          CreateDirectoryW(PathOf(kSmall).c_str(), nullptr);
+                          CreateDirectoryW(ExportPathOf(kSmall).c_str(), nullptr);
                       },
                       [] {
-                          EXPECT_TRUE(test::IsFolder(PathOf(kSmall)));
-                          ExpectFolderHolds({test::Widen(std::string(kSmall.FileName))});
+                          EXPECT_TRUE(test::IsFolder(ExportPathOf(kSmall)));
+                          ExpectFolderHolds({WideFromText(kSmall.FileName)});
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Another program (the one an earlier export started) holds the file open.
 TEST_F(Export, FileHeldOpenByAnotherProgramIsNeitherRewrittenNorOpened) {
     EnsureExportFolder();
-    test::WriteFile(PathOf(kSmall), "open in another program");
+    test::WriteFile(ExportPathOf(kSmall), "open in another program");
 
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring holder = self;
-    holder = holder.substr(0, holder.find_last_of(L'\\') + 1) + L"file_holder.exe";
-    std::wstring command = L"\"" + holder + L"\" \"" + PathOf(kSmall) + L"\"";
+    {
+        test::HeldFile held(ExportPathOf(kSmall));
+        ASSERT_TRUE(held.Held());
+        EXPECT_EQ(MessageOf<EFCreateError>([] { OpenEmbeddedDocument(kSmall, WindowRef{}); }),
+                  "Cannot create file c:\\Tervalen\\Малый документ.docx");
+    }
 
-    HANDLE holding = CreateEventW(nullptr, TRUE, FALSE, L"TervalenTestHolding");
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, L"TervalenTestRelease");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(holder.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &process));
-    ASSERT_EQ(WaitForSingleObject(holding, 20000), WAIT_OBJECT_0);
-
-    EXPECT_EQ(MessageOf<EFCreateError>([] { OpenEmbeddedDocument(kSmall, WindowRef{}); }),
-              "Cannot create file c:\\Tervalen\\Малый документ.docx");
-
-    SetEvent(release);
-    WaitForSingleObject(process.hProcess, 20000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    CloseHandle(release);
-    CloseHandle(holding);
-
-    EXPECT_EQ(test::ReadFile(PathOf(kSmall)), "open in another program");
-    ExpectFolderHolds({test::Widen(std::string(kSmall.FileName))});
+    EXPECT_EQ(test::ReadFile(ExportPathOf(kSmall)), "open in another program");
+    ExpectFolderHolds({WideFromText(kSmall.FileName)});
     EXPECT_TRUE(test::ShellRequests(0, 500).empty());
 
     // Once the other program has let go, the same export goes through and
     // keeps what it had open.
     OpenEmbeddedDocument(kSmall, WindowRef{});
-    EXPECT_EQ(test::ReadFile(PathOf(kSmall)), FixtureBytes("small.bin"));
+    EXPECT_EQ(test::ReadFile(ExportPathOf(kSmall)), FixtureBytes("small.bin"));
     const std::vector<std::wstring> copies = CopiesOf(kSmall);
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(test::ReadFile(kFolder + L"\\" + copies[0]), "open in another program");
+    EXPECT_EQ(test::ReadFile(kExportFolder + L"\\" + copies[0]), "open in another program");
     EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
 }
 
@@ -383,24 +364,15 @@ TEST_F(Export, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     EnsureExportFolder();
     // A process that has ended (its id is not reused while its handle is open),
     // and one that still runs.
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION ended{}, running{};
-    std::wstring endedCommand = L"cmd.exe /c exit";
-    ASSERT_TRUE(CreateProcessW(nullptr, endedCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &ended));
-    ASSERT_EQ(WaitForSingleObject(ended.hProcess, 20000), WAIT_OBJECT_0);
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, L"TervalenTestRelease");
-    HANDLE holding = CreateEventW(nullptr, TRUE, FALSE, L"TervalenTestHolding");
-    const std::wstring held = kFolder + L"\\held by a running program.txt";
+    test::Program ended(test::InSystemFolder(L"cmd.exe"), {}, {L"/c", L"exit"});
+    ASSERT_NE(ended.WaitForExit(), static_cast<DWORD>(STILL_ACTIVE));
+    const std::wstring held = kExportFolder + L"\\held by a running program.txt";
     test::WriteFile(held, "held");
-    std::wstring runningCommand = L"\"" + test::BesideThisExecutable(L"file_holder.exe") + L"\" \"" + held + L"\"";
-    ASSERT_TRUE(CreateProcessW(nullptr, runningCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &running));
-    ASSERT_EQ(WaitForSingleObject(holding, 20000), WAIT_OBJECT_0);
+    test::HeldFile running(held);
+    ASSERT_TRUE(running.Held());
 
-    const std::wstring endedId = std::to_wstring(ended.dwProcessId);
-    const std::wstring runningId = std::to_wstring(running.dwProcessId);
+    const std::wstring endedId = std::to_wstring(ended.Id());
+    const std::wstring runningId = std::to_wstring(running.ProcessId());
     const std::wstring ownId = std::to_wstring(GetCurrentProcessId());
     const std::vector<std::wstring> stale{L"~tv" + endedId + L"-1.tmp", L"~tv" + endedId + L"-12.tmp",
                                           L"~tv" + ownId + L"-3.tmp"};
@@ -408,11 +380,11 @@ TEST_F(Export, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
                                          L"~tv" + endedId + L".tmp",     L"x~tv" + endedId + L"-1.tmp",
                                          L"~tv" + endedId + L"-x.tmp",   L"Таблица по Аренде.xls",
                                          L"held by a running program.txt"};
-    for (const std::wstring& name : stale) test::WriteFile(kFolder + L"\\" + name, "left behind");
+    for (const std::wstring& name : stale) test::WriteFile(kExportFolder + L"\\" + name, "left behind");
     for (const std::wstring& name : kept) {
-        if (name != L"held by a running program.txt") test::WriteFile(kFolder + L"\\" + name, "someone's");
+        if (name != L"held by a running program.txt") test::WriteFile(kExportFolder + L"\\" + name, "someone's");
     }
-    const std::wstring folderLookalike = kFolder + L"\\~tv" + endedId + L"-2.tmp";
+    const std::wstring folderLookalike = kExportFolder + L"\\~tv" + endedId + L"-2.tmp";
     CreateDirectoryW(folderLookalike.c_str(), nullptr);
 
     RemoveStaleTemporaryFiles();
@@ -420,30 +392,24 @@ TEST_F(Export, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     std::vector<std::wstring> expected = kept;
     expected.push_back(L"~tv" + endedId + L"-2.tmp");
     ExpectFolderHolds(expected);
-
-    SetEvent(release);
-    WaitForSingleObject(running.hProcess, 20000);
-    for (HANDLE handle : {ended.hThread, ended.hProcess, running.hThread, running.hProcess, release, holding}) {
-        CloseHandle(handle);
-    }
 }
 
 // The export's file calls, seen and failed through a layer under them.
 class ExportOnAFailingDisk : public Export {
 protected:
     const std::string edit_ = "the reader's own edits";
-    const std::wstring file_ = test::Widen(std::string(kSmall.FileName));
+    const std::wstring file_ = WideFromText(kSmall.FileName);
 
     // The folder holding the reader's edit under the document's name, or nothing.
     void Arrange(bool edited) {
         EnsureExportFolder();
-        if (edited) test::WriteFile(PathOf(kSmall), edit_);
+        if (edited) test::WriteFile(ExportPathOf(kSmall), edit_);
     }
     // The names of the folder's files with their bytes.
     std::map<std::wstring, std::string> Folder() const {
         std::map<std::wstring, std::string> files;
-        for (const std::wstring& name : test::List(kFolder)) {
-            files[name] = test::ReadFile(kFolder + L"\\" + name).value_or("");
+        for (const std::wstring& name : test::List(kExportFolder)) {
+            files[name] = test::ReadFile(kExportFolder + L"\\" + name).value_or("");
         }
         return files;
     }
@@ -454,15 +420,15 @@ protected:
 TEST_F(ExportOnAFailingDisk, TheDocumentIsOnTheDiskBeforeItTakesItsName) {
     for (const bool edited : {false, true}) {
         SCOPED_TRACE(edited ? "over an edit" : "into an empty folder");
-        test::Remove(kFolder);
+        test::Remove(kExportFolder);
         test::ClearShellRequests();
         Arrange(edited);
-        test::FileLayer layer(kFolder);
+        test::FileLayer layer(kExportFolder);
         OpenEmbeddedDocument(kSmall, WindowRef{});
         EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
         const std::vector<std::string> calls = layer.Calls();
         const auto moved = std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
-            return call.starts_with("move ~tv") && call.ends_with(" " + test::Narrow(file_) + " ok");
+            return call.starts_with("move ~tv") && call.ends_with(" " + TextFromWide(file_) + " ok");
         });
         ASSERT_NE(moved, calls.end()) << ::testing::PrintToString(calls);
         const std::string temporary = moved->substr(5, moved->find(' ', 5) - 5);
@@ -478,11 +444,11 @@ TEST_F(ExportOnAFailingDisk, AWriteThatFailsAtItsEndChangesNothing) {
     for (const bool closing : {false, true}) {
         for (const bool edited : {false, true}) {
             SCOPED_TRACE(std::string(closing ? "closing" : "flushing") + (edited ? ", over an edit" : ""));
-            test::Remove(kFolder);
+            test::Remove(kExportFolder);
             test::ClearShellRequests();
             Arrange(edited);
             const auto before = Folder();
-            test::FileLayer layer(kFolder);
+            test::FileLayer layer(kExportFolder);
             (closing ? layer.failClose : layer.failFlush) = true;
             EXPECT_EQ(MessageOf<EWriteError>([] { OpenEmbeddedDocument(kSmall, WindowRef{}); }),
                       "Stream write error");
@@ -500,9 +466,9 @@ TEST_F(ExportOnAFailingDisk, TheReadersFileGoesBackOrStaysUnderItsCopyName) {
     for (const int failedRenamesBack : {2, 1000}) {
         const bool goesBack = failedRenamesBack == 2;
         SCOPED_TRACE(goesBack ? "the way back fails twice" : "the way back fails for good");
-        test::Remove(kFolder);
+        test::Remove(kExportFolder);
         Arrange(true);
-        test::FileLayer layer(kFolder);
+        test::FileLayer layer(kExportFolder);
         layer.failMoveIn = true;
         layer.failRenamesBack = failedRenamesBack;
         EXPECT_EQ(MessageOf<EFCreateError>([] { OpenEmbeddedDocument(kSmall, WindowRef{}); }),
@@ -514,7 +480,7 @@ TEST_F(ExportOnAFailingDisk, TheReadersFileGoesBackOrStaysUnderItsCopyName) {
             EXPECT_EQ(after.begin()->first, file_);
         } else {
             EXPECT_TRUE(after.begin()->first.starts_with(L"Малый документ (копия от "))
-                << test::Narrow(after.begin()->first);
+                << TextFromWide(after.begin()->first);
         }
         EXPECT_TRUE(test::ShellRequests(0, 500).empty());
     }
@@ -534,15 +500,15 @@ struct Meanwhile {
 const std::wstring kOtherCopy = L"Малый документ (копия другой программы).docx";
 
 void MoveTo(const std::wstring& from, const std::wstring& name) {
-    ASSERT_TRUE(MoveFileExW(from.c_str(), (kFolder + L"\\" + name).c_str(), 0));
+    ASSERT_TRUE(MoveFileExW(from.c_str(), (kExportFolder + L"\\" + name).c_str(), 0));
 }
 
 class ExportWhileAnotherProgramActs : public ExportOnAFailingDisk, public ::testing::WithParamInterface<Meanwhile> {};
 
 TEST_P(ExportWhileAnotherProgramActs, TheClickLooksAgainAndEndsWithTheDocumentInPlace) {
     Arrange(GetParam().edited);
-    test::FileLayer layer(kFolder);
-    layer.beforeFirstRename = [](const std::wstring&, const std::wstring&) { GetParam().act(PathOf(kSmall)); };
+    test::FileLayer layer(kExportFolder);
+    layer.beforeFirstRename = [](const std::wstring&, const std::wstring&) { GetParam().act(ExportPathOf(kSmall)); };
     OpenEmbeddedDocument(kSmall, WindowRef{});
 
     auto expected = GetParam().others;
@@ -554,7 +520,7 @@ TEST_P(ExportWhileAnotherProgramActs, TheClickLooksAgainAndEndsWithTheDocumentIn
         const bool ours = name != file_ && name != kOtherCopy;
         named[ours ? L"the export's copy" : name] = bytes;
         if (ours) {
-            EXPECT_TRUE(name.starts_with(L"Малый документ (копия от ")) << test::Narrow(name);
+            EXPECT_TRUE(name.starts_with(L"Малый документ (копия от ")) << TextFromWide(name);
         }
     }
     EXPECT_EQ(named, expected) << ::testing::PrintToString(layer.Calls());
@@ -587,11 +553,11 @@ INSTANTIATE_TEST_SUITE_P(
 // cannot complete.
 TEST_F(Export, FailedWriteKeepsThePreviousCopyAndLeavesNoTemporaryFile) {
     EnsureExportFolder();
-    test::WriteFile(PathOf(kLarge), "previous copy");
+    test::WriteFile(ExportPathOf(kLarge), "previous copy");
 
     EXPECT_EQ(MessageOf<EWriteError>([] { OpenEmbeddedDocument(kLarge, WindowRef{}); }), "Stream write error");
-    EXPECT_EQ(test::ReadFile(PathOf(kLarge)), "previous copy");
-    ExpectFolderHolds({test::Widen(std::string(kLarge.FileName))});
+    EXPECT_EQ(test::ReadFile(ExportPathOf(kLarge)), "previous copy");
+    ExpectFolderHolds({WideFromText(kLarge.FileName)});
     EXPECT_TRUE(test::ShellRequests(0, 500).empty());
 }
 
@@ -605,7 +571,7 @@ TEST(TestFiles, RemoveRefusesEverythingOutsideThePrefix) {
     CreateDirectoryW(outside.c_str(), nullptr);
     test::WriteFile(outside + L"\\kept.txt", "kept");
     for (const std::wstring& path : {outside, outside + L"\\kept.txt", std::wstring(L"c:\\")}) {
-        EXPECT_THROW(test::Remove(path), std::runtime_error) << test::Narrow(path);
+        EXPECT_THROW(test::Remove(path), std::runtime_error) << TextFromWide(path);
     }
     EXPECT_EQ(test::ReadFile(outside + L"\\kept.txt"), "kept");
     DeleteFileW((outside + L"\\kept.txt").c_str());

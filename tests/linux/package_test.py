@@ -15,15 +15,12 @@ import sys
 import tempfile
 import unittest
 
-from desktop import Home, Program
+from desktop import Home, Program  # also puts tests/support on the path
+from commands import run
 
 BUILD = pathlib.Path(sys.argv[1])
 APP_ID = "ru.tervalen.tervalen"
 VERSION = (pathlib.Path(__file__).resolve().parents[2] / "VERSION").read_text().strip()
-
-
-def run(*command, cwd=None):
-    return subprocess.run(command, cwd=cwd, check=True, capture_output=True, text=True).stdout
 
 
 class Package(unittest.TestCase):

@@ -1,6 +1,7 @@
 #include "file_layer.h"
 
 #include "test_files.h"
+#include "text.h"
 
 #include <windows.h>
 
@@ -56,7 +57,7 @@ HANDLE WINAPI LayerCreateFile(LPCWSTR path, DWORD access, DWORD share, LPSECURIT
 BOOL WINAPI LayerFlush(HANDLE file) {
     const auto watchedFile = names.find(file);
     if (watchedFile == names.end()) return realFlush(file);
-    calls.push_back("flush " + Narrow(watchedFile->second));
+    calls.push_back("flush " + TextFromWide(watchedFile->second));
     if (layer->failFlush && IsTemporary(watchedFile->second)) return Fail();
     return realFlush(file);
 }
@@ -66,7 +67,7 @@ BOOL WINAPI LayerClose(HANDLE file) {
     if (watchedFile == names.end()) return realClose(file);
     const std::wstring name = watchedFile->second;
     names.erase(watchedFile);
-    calls.push_back("close " + Narrow(name));
+    calls.push_back("close " + TextFromWide(name));
     const BOOL closed = realClose(file);
     if (layer->failClose && IsTemporary(name)) return Fail();
     return closed;
@@ -89,7 +90,7 @@ BOOL WINAPI LayerMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
         moved = realMove(from, to, flags);
     }
     const DWORD error = GetLastError();
-    calls.push_back("move " + Narrow(fromName) + " " + Narrow(toName) + " " +
+    calls.push_back("move " + TextFromWide(fromName) + " " + TextFromWide(toName) + " " +
                     (moved ? std::string("ok") : std::to_string(error)));
     SetLastError(error);
     return moved;

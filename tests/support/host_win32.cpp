@@ -2,6 +2,7 @@
 
 #include "program.h"
 #include "test_files.h"
+#include "text.h"
 
 namespace test {
 
@@ -19,9 +20,9 @@ int RunToEnd(const std::string& program, const std::vector<std::string>& argumen
 std::string ScratchPath(const std::string& name) {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
-    return Narrow(folder) + std::to_string(GetCurrentProcessId()) + "-" + name;
+    return TextFromWide(folder) + std::to_string(GetCurrentProcessId()) + "-" + name;
 }
 
-void RemoveScratch(const std::string& path) { Remove(Widen(path)); }
+void RemoveScratch(const std::string& path) { Remove(WideFromText(path)); }
 
 }  // namespace test

@@ -9,6 +9,12 @@ std::wstring BesideThisExecutable(const std::wstring& name) {
     return path.substr(0, path.find_last_of(L'\\') + 1) + name;
 }
 
+std::wstring InSystemFolder(const std::wstring& name) {
+    wchar_t folder[MAX_PATH] = L"";
+    GetSystemDirectoryW(folder, MAX_PATH);
+    return std::wstring(folder) + L"\\" + name;
+}
+
 namespace {
 
 std::wstring EnvironmentBlock(const std::vector<std::wstring>& extra) {
@@ -102,6 +108,13 @@ std::vector<HWND> DescendantsOf(HWND window) {
     std::vector<HWND> all;
     EnumChildWindows(window, AddDescendant, reinterpret_cast<LPARAM>(&all));
     return all;
+}
+
+HWND ChildOf(HWND window, const wchar_t* className, const std::wstring& text) {
+    for (HWND child : DescendantsOf(window)) {
+        if (ClassOf(child) == className && (text.empty() || TextOf(child) == text)) return child;
+    }
+    return nullptr;
 }
 
 std::wstring ClassOf(HWND window) {

@@ -11,6 +11,8 @@ namespace test {
 
 // The full path of a file that sits beside the test executable.
 std::wstring BesideThisExecutable(const std::wstring& name);
+// The full path of a program of the system's own (msiexec.exe).
+std::wstring InSystemFolder(const std::wstring& name);
 
 class Program {
 public:
@@ -37,6 +39,9 @@ private:
 
 // Every window below `window`, children's children included.
 std::vector<HWND> DescendantsOf(HWND window);
+// The first window below `window` of that class and, unless `text` is empty,
+// with that text (a button by its caption); null if there is none.
+HWND ChildOf(HWND window, const wchar_t* className, const std::wstring& text = L"");
 std::wstring ClassOf(HWND window);
 // A child window's rectangle in its parent's client coordinates.
 RECT PlaceOf(HWND child);

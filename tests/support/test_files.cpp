@@ -1,33 +1,20 @@
 #include "test_files.h"
 
+#include "text.h"
+
 #include <windows.h>
 
 #include <stdexcept>
 
 namespace test {
 
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Narrow(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr, nullptr);
-    return text;
-}
-
 std::wstring HostPath(const std::string& path) {
-    if (path.empty() || path[0] != '/') return Widen(path);
-    std::wstring windows = L"Z:";
-    for (char c : path) windows += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
-    return windows;
+    std::wstring windows = WideFromText(path);
+    if (windows.empty() || windows[0] != L'/') return windows;
+    for (wchar_t& c : windows) {
+        if (c == L'/') c = L'\\';
+    }
+    return L"Z:" + windows;
 }
 
 std::optional<std::string> ReadFile(const std::wstring& path) {
@@ -93,7 +80,7 @@ bool InsideThisPrefix(const std::wstring& path) {
     wchar_t prefix[MAX_PATH];
     const DWORD prefixLength = GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH);
     if (prefixLength == 0 || prefixLength >= MAX_PATH) return false;
-    const std::string root = Narrow(prefix) + "/";
+    const std::string root = TextFromWide(prefix) + "/";
     return UnixPathOf(full).starts_with(root);
 }
 
@@ -103,7 +90,9 @@ void Remove(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
     // A wrong path in a test must not cost the machine's own files.
-    if (!InsideThisPrefix(path)) throw std::runtime_error("refusing to delete outside the test's Wine prefix: " + Narrow(path));
+    if (!InsideThisPrefix(path)) {
+        throw std::runtime_error("refusing to delete outside the test's Wine prefix: " + TextFromWide(path));
+    }
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         for (const std::wstring& name : List(path)) Remove(path + L"\\" + name);

@@ -1,14 +1,12 @@
 #pragma once
 
-// Small file helpers for tests that run under Windows (or Wine), in UTF-16.
+// Small file helpers for tests that run under Windows (or Wine), in UTF-16;
+// text goes to and from it through the program's own conversions (text.h).
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace test {
-
-std::wstring Widen(const std::string& utf8);
-std::string Narrow(const std::wstring& wide);
 
 // A Unix path as Wine's Z: drive sees it; Windows paths pass unchanged.
 std::wstring HostPath(const std::string& path);

@@ -1,32 +1,18 @@
 #include "file_system.h"
 
+#include "descriptor.h"
+
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Closed on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0) close(descriptor_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const noexcept { return descriptor_; }
-
-private:
-    int descriptor_;
-};
-
+// A folder's listing, closed on every way out.
 class Folder {
 public:
     explicit Folder(DIR* folder) : folder_(folder) {}
@@ -45,22 +31,12 @@ private:
 
 const char PathSeparator = '/';
 
-std::string UserFolderPath(std::string_view name) {
-    // The home folder as the user's session says, else as the system knows it.
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* user = getpwuid(getuid());
-        home = user ? user->pw_dir : "";
-    }
-    return std::string(home) + PathSeparator + std::string(name);
-}
-
 bool CreateFolder(const std::string& path) noexcept { return mkdir(path.c_str(), 0777) == 0; }
 
 TFileStatus FileStatus(const std::string& path) noexcept {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) return {};
-    // Linux has no read-only attribute: a file that no one may write is read-only.
+    // There is no read-only attribute: a file that no one may write is read-only.
     return {.exists = true,
             .folder = S_ISDIR(status.st_mode),
             .readOnly = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0,
@@ -70,22 +46,16 @@ TFileStatus FileStatus(const std::string& path) noexcept {
 namespace {
 
 TRenameError RenameErrorOf(int error) noexcept {
-    switch (error) {
-        case EEXIST:
-            return TRenameError::TargetExists;
-        case EACCES:
-        case EPERM:
-            return TRenameError::AccessDenied;
-        case ENOENT:
-            return TRenameError::SourceMissing;
-        default:
-            return TRenameError::Other;
-    }
+    if (error == EEXIST) return TRenameError::TargetExists;
+    if (error == EACCES || error == EPERM) return TRenameError::AccessDenied;
+    if (error == ENOENT) return TRenameError::SourceMissing;
+    return TRenameError::Other;
 }
 
 // LibreOffice marks a document it has open with a lock file beside it,
-// ".~lock.<name>#". Linux has no sharing modes to refuse a rename of it: the
-// office application would go on showing the renamed file under its old window.
+// ".~lock.<name>#", on every system it runs on. A POSIX system has no sharing
+// modes to refuse a rename of it: the office application would go on showing
+// the renamed file under its old window.
 bool IsOpenInOffice(const std::string& path) noexcept {
     const std::size_t slash = path.find_last_of(PathSeparator);
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -99,7 +69,8 @@ bool IsOpenInOffice(const std::string& path) noexcept {
 TRenameError RenameFile(const std::string& from, const std::string& to, TRenamedFile file) noexcept {
     // A document open in the office application is held, as on Windows.
     if (IsOpenInOffice(from)) return TRenameError::SharingViolation;
-    // RENAME_NOREPLACE keeps what is at `to`.
+    // RENAME_NOREPLACE keeps what is at `to`. It is Linux's: POSIX's own
+    // rename() replaces, and other systems name the flag differently.
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return TRenameError::None;
     if (errno != EINVAL && errno != ENOSYS) return RenameErrorOf(errno);
     // A file system without that flag (NFS answers EINVAL). A second name
@@ -115,18 +86,18 @@ TRenameError RenameFile(const std::string& from, const std::string& to, TRenamed
 }
 
 void SyncFolder(const std::string& folder) noexcept {
-    const Descriptor entries(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (entries.get() >= 0) fsync(entries.get());
+    const TDescriptor entries(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (entries) fsync(entries.Get());
 }
 
 bool FileHolds(const std::string& path, const std::byte* data, std::size_t size) noexcept {
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) return false;
+    const TDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file) return false;
     constexpr std::size_t kChunk = 64 * 1024;
     std::byte buffer[kChunk];
     std::size_t compared = 0;
     for (;;) {
-        const ssize_t count = read(file.get(), buffer, kChunk);
+        const ssize_t count = read(file.Get(), buffer, kChunk);
         if (count < 0) return false;
         const auto read = static_cast<std::size_t>(count);
         if (read == 0) return compared == size;

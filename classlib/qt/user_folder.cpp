@@ -1,0 +1,16 @@
+#include "file_system.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+// A Linux desktop keeps a user's files in the home folder: as the user's
+// session names it, else as the system knows it.
+std::string UserFolderPath(std::string_view name) {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* user = getpwuid(getuid());
+        home = user ? user->pw_dir : "";
+    }
+    return std::string(home) + PathSeparator + std::string(name);
+}
