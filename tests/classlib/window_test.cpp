@@ -223,6 +223,9 @@ TEST_F(Windows, ACoverThatCannotBeDecodedIsReportedOnceAndThePageShowsInItsPlace
     std::string seen = "no screenshot";
     const bool pageShows = test::WaitUntil(
         [&] {
+            // What a window painted reaches the screen only as its thread
+            // reads its messages (Wine 10), as the program's loop does.
+            PumpMessages();
             const auto shot = test::CaptureScreen(place, "broken-cover");
             if (!shot) return false;
             for (int y = 0; y < shot->height; ++y)
