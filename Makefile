@@ -44,9 +44,13 @@ run: build
 run-linux: build
 	./scripts/run-linux.sh $(BUILD_LINUX)
 
+# Both suites run whatever the first one's outcome, so one run shows both.
 test: build
-	./tests/harness/run-tests.sh $(BUILD) $(BUILD_X86)
-	./tests/linux/run-tests.sh $(BUILD_LINUX)
+	@status=0; \
+	./tests/harness/run-tests.sh $(BUILD) $(BUILD_X86) || status=1; \
+	./tests/linux/run-tests.sh $(BUILD_LINUX) || status=1; \
+	[ $$status -eq 0 ] || echo "make test: the Windows suite, the Linux suite or both failed (see their summaries above)"; \
+	exit $$status
 
 bench: build
 	./tests/harness/run-bench.sh $(BUILD) $(BUILD_X86)

@@ -20,6 +20,9 @@ PACKAGES="$PACKAGES g++ qt6-base-dev libjpeg62-turbo-dev libgtest-dev xdotool xd
 PACKAGES="$PACKAGES gnumeric pandoc python3-docx python3-xlrd"
 # make dist packs with xorriso; its tests unpack with other tools (unzip, bsdtar).
 PACKAGES="$PACKAGES xorriso unzip libarchive-tools git"
+# The disc's page for readers without Windows or Linux is tested in a real
+# browser, driven through its WebDriver.
+PACKAGES="$PACKAGES chromium chromium-driver"
 
 need_update=""
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

@@ -4,6 +4,8 @@
     make-dist.py OUT_DIR X64_EXE X86_EXE [LINUX_DEB]
 
 into OUT_DIR: Tervalen-<version>-windows-x64.zip, Tervalen-<version>-windows-x86.zip,
+Tervalen-<version>-web.zip (the page and documents for readers with neither
+Windows nor Linux, see reader_page.py; the disc carries them too),
 Tervalen-<version>.iso, the Linux package as it is given (made by CPack in the
 Linux build tree, tervalen_<version>_amd64.deb), and SHA256SUMS.
 
@@ -13,12 +15,17 @@ machine (owners, permissions, file times, time zone) gets in.
 """
 import hashlib
 import os
+import stat
 import subprocess
 import sys
 import tempfile
 import time
 import zipfile
 from pathlib import Path
+
+# The modules beside this script are imported without leaving a cache in the sources.
+sys.dont_write_bytecode = True
+import reader_page  # noqa: E402
 
 SOURCE = Path(__file__).resolve().parent.parent
 PACKAGING = SOURCE / "packaging" / "windows"
@@ -59,7 +66,10 @@ def write_atomically(path, write):
     partial.replace(path)
 
 
-def write_zip(path, entries, epoch):
+def write_zip(path, entries, epoch, unix_mode=None):
+    """With `unix_mode`, every entry is made on Unix with that mode, for a web
+    server; Debian's unzip also reads a UTF-8 name right only from such an
+    entry, taking an MS-DOS entry's name for one in a DOS code page."""
     date_time = time.gmtime(max(epoch, EARLIEST_ZIP_TIME))[:6]
 
     def write(target):
@@ -67,10 +77,14 @@ def write_zip(path, entries, epoch):
             for name, data in sorted(entries.items()):
                 info = zipfile.ZipInfo(name, date_time)
                 info.compress_type = zipfile.ZIP_DEFLATED
-                # Made on "MS-DOS" with the archive attribute only, as Windows
-                # packs files: no Unix owner or mode of the packing machine.
-                info.create_system = 0
-                info.external_attr = FILE_ATTRIBUTE_ARCHIVE
+                if unix_mode is None:
+                    # Made on "MS-DOS" with the archive attribute only, as Windows
+                    # packs files: no Unix owner or mode of the packing machine.
+                    info.create_system = 0
+                    info.external_attr = FILE_ATTRIBUTE_ARCHIVE
+                else:
+                    info.create_system = 3
+                    info.external_attr = (stat.S_IFREG | unix_mode) << 16
                 archive.writestr(info, data, compresslevel=9)
 
     write_atomically(path, write)
@@ -95,6 +109,9 @@ def write_iso(path, files, epoch):
                  # Windows reads the Joliet tree; Rock Ridge would only carry
                  # this machine's owners and modes.
                  "-joliet", "on", "-rockridge", "off",
+                 # The staged names are UTF-8 whatever the locale; under "C"
+                 # xorriso would write the Joliet names as underscores.
+                 "-local_charset", "UTF-8",
                  "-volume_date", "uuid", volume_time,
                  "-volume_date", "c", f"={epoch}", "-volume_date", "m", f"={epoch}",
                  "-volume_date", "f", f"={epoch}",
@@ -106,6 +123,16 @@ def write_iso(path, files, epoch):
                 sys.exit(f"make-dist: xorriso failed:\n{done.stderr}")
 
         write_atomically(path, write)
+
+
+def add_reader_page(out, version, disc, epoch):
+    """Puts the page and the documents on the disc and zips them for the
+    publisher's website; the zip's name."""
+    page = reader_page.files()
+    disc.update(page)
+    name = f"Tervalen-{version}-web.zip"
+    write_zip(out / name, page, epoch, unix_mode=0o644)
+    return name
 
 
 def write_sums(out, names):
@@ -139,6 +166,7 @@ def main():
     }
     for arch, program in programs.items():
         disc[f"{arch}/{PROGRAM_NAME}"] = program
+    names.append(add_reader_page(out, version, disc, epoch))
     name = f"Tervalen-{version}.iso"
     write_iso(out / name, disc, epoch)
     names.append(name)

@@ -7,17 +7,21 @@ set(X86_TESTS ${TERVALEN_X86_BUILD_DIR}/tests)
 set(X86_PROFILES root-1251 user-1251)
 
 # The 32-bit runs need that tree and a Wine that runs 32-bit programs; without
-# this check they would pass when nothing ran.
+# this check they would pass when nothing ran. Where the kernel runs no 32-bit
+# x86 code at all, it and every 32-bit run are skipped (exit 77), each saying
+# why; a skipped set-up does not stop the tests that need it, so each run
+# makes the same check itself (harness/x86-run.sh).
 add_test(NAME x86_side
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/harness/check-x86-side.sh ${CMAKE_BINARY_DIR} ${TERVALEN_X86_BUILD_DIR}
     ${X86_PROFILES})
-set_tests_properties(x86_side PROPERTIES FIXTURES_SETUP x86_side)
+set_tests_properties(x86_side PROPERTIES FIXTURES_SETUP x86_side SKIP_RETURN_CODE 77)
+set(TERVALEN_X86_RUN ${CMAKE_CURRENT_SOURCE_DIR}/harness/x86-run.sh)
 
 # x86_NAME PROFILE PROGRAM [ARGS...]: one 32-bit test program in one prefix.
 function(tervalen_x86_test name profile program)
   add_test(NAME x86_${name}
-    COMMAND ${TERVALEN_WINE_RUN} ${CMAKE_BINARY_DIR} ${profile} ${X86_TESTS}/${program} ${ARGN})
-  set_tests_properties(x86_${name} PROPERTIES FIXTURES_REQUIRED x86_side
+    COMMAND ${TERVALEN_X86_RUN} ${TERVALEN_WINE_RUN} ${CMAKE_BINARY_DIR} ${profile} ${X86_TESTS}/${program} ${ARGN})
+  set_tests_properties(x86_${name} PROPERTIES FIXTURES_REQUIRED x86_side SKIP_RETURN_CODE 77
     RESOURCE_LOCK "display;files_${profile}")
 endfunction()
 

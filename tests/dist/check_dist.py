@@ -2,18 +2,26 @@
 then unpacks every artefact with tools that did not make it (unzip for the
 zips, bsdtar for the disc image, sha256sum for the sums) and checks what a
 reader and a publisher get. Leaves the unpacked disc in WORK/disc for the
-test that starts the program from it.
+tests that start the program from it and open its page in a browser.
 
 usage: check_dist.py WORK X64_EXE X86_EXE [unittest options]"""
 import configparser
+import os
 import shutil
 import struct
 import subprocess
 import sys
 import unittest
+from html.parser import HTMLParser
 from pathlib import Path
+from urllib.parse import unquote, urljoin, urlsplit
+
+from PIL import Image, ImageChops, ImageStat
 
 SOURCE = Path(__file__).resolve().parent.parent.parent
+sys.path.insert(0, str(SOURCE / "scripts"))
+from program_definition import asset_of, catalogue, embedded  # noqa: E402
+
 WORK, X64_EXE, X86_EXE = (Path(arg).resolve() for arg in sys.argv[1:4])
 del sys.argv[1:4]
 DIST = WORK / "dist"
@@ -21,14 +29,20 @@ DISC = WORK / "disc"
 VERSION = (SOURCE / "VERSION").read_text(encoding="ascii").strip()
 ZIPS = {"x64": f"Tervalen-{VERSION}-windows-x64.zip", "x86": f"Tervalen-{VERSION}-windows-x86.zip"}
 ISO = f"Tervalen-{VERSION}.iso"
+WEB_ZIP = f"Tervalen-{VERSION}-web.zip"
+ROWS = catalogue()
+FOLDER = "Документы"
+PAGE_FILES = sorted(["index.html", "cover.jpg", *(f"{FOLDER}/{row['file']}" for row in ROWS)])
 # The PE machine of each build, as its COFF header records it.
 MACHINES = {"x64": 0x8664, "x86": 0x014C}
 PROGRAMS = {"x64": X64_EXE, "x86": X86_EXE}
 ISO_SECTOR = 2048
 
 
-def run(*command, cwd=None):
-    return subprocess.run(command, cwd=cwd, check=True, capture_output=True, text=True).stdout
+def run(*command, cwd=None, locale="C.UTF-8"):
+    """Its output; in a UTF-8 locale unless told, as a reader's system reads names."""
+    return subprocess.run(command, cwd=cwd, check=True, capture_output=True, text=True,
+                          env={**os.environ, "LC_ALL": locale}).stdout
 
 
 def pe_machine(data):
@@ -58,12 +72,13 @@ def setUpModule():
 
 
 class Artefacts(unittest.TestCase):
-    def test_exactly_the_two_zips_the_disc_image_and_their_sums(self):
-        self.assertEqual(sorted(p.name for p in DIST.iterdir()), sorted([*ZIPS.values(), ISO, "SHA256SUMS"]))
+    def test_exactly_the_three_zips_the_disc_image_and_their_sums(self):
+        self.assertEqual(sorted(p.name for p in DIST.iterdir()),
+                         sorted([*ZIPS.values(), WEB_ZIP, ISO, "SHA256SUMS"]))
 
     def test_the_sums_check_out_and_cover_every_artefact(self):
         out = run("sha256sum", "--check", "--strict", "SHA256SUMS", cwd=DIST)
-        self.assertEqual(sorted(out.splitlines()), sorted(f"{name}: OK" for name in [*ZIPS.values(), ISO]))
+        self.assertEqual(sorted(out.splitlines()), sorted(f"{name}: OK" for name in [*ZIPS.values(), WEB_ZIP, ISO]))
 
     def test_a_changed_artefact_fails_the_sums(self):
         copy = WORK / "tampered"
@@ -111,7 +126,8 @@ class ReadersNote(unittest.TestCase):
     def test_says_what_where_what_opens_them_and_the_systems_it_needs(self):
         text = self.raw[3:].decode("utf-8")
         for needed in [f"Tervalen {VERSION}", "c:\\Tervalen", ".xls", ".docx", "электронными таблицами",
-                       "текстовый редактор", "Windows 7 SP1", "11", "x86", "x64", *ZIPS.values()]:
+                       "текстовый редактор", "Windows 7 SP1", "11", "x86", "x64", *ZIPS.values(),
+                       "index.html", "«Документы»"]:
             with self.subTest(needed):
                 self.assertIn(needed, text)
         self.assertNotIn("@", text, "a placeholder left in")
@@ -119,9 +135,9 @@ class ReadersNote(unittest.TestCase):
 
 class Disc(unittest.TestCase):
     def test_holds_both_builds_the_note_the_icon_and_autorun(self):
-        listed = sorted(run("bsdtar", "-tf", str(DIST / ISO)).split())
-        self.assertEqual(listed, [".", "README.txt", "Tervalen.ico", "autorun.inf", "x64", "x64/Tervalen.exe",
-                                  "x86", "x86/Tervalen.exe"])
+        listed = sorted(run("bsdtar", "-tf", str(DIST / ISO)).splitlines())
+        self.assertEqual(listed, sorted([".", "README.txt", "Tervalen.ico", "autorun.inf", "x64", "x64/Tervalen.exe",
+                                         "x86", "x86/Tervalen.exe", FOLDER, *PAGE_FILES]))
         for arch, program in PROGRAMS.items():
             with self.subTest(arch):
                 self.assertTrue((DISC / arch / "Tervalen.exe").read_bytes() == program.read_bytes(),
@@ -156,6 +172,84 @@ class Disc(unittest.TestCase):
         self.assertEqual((reserved, kind), (0, 1), "not an .ico file")
         self.assertGreater(count, 0)
         self.assertEqual(entries["label"], "Tervalen")
+
+
+class PageLinks(HTMLParser):
+    """What a page holds that a browser would run or fetch."""
+
+    def __init__(self):
+        super().__init__()
+        self.lang, self.charset, self.urls, self.active, self.style = None, None, [], [], ""
+        self._in_style = False
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "html":
+            self.lang = attrs.get("lang")
+        if tag == "meta" and "charset" in attrs:
+            self.charset = attrs["charset"]
+        if tag in ("script", "link", "iframe", "object", "embed", "base", "form"):
+            self.active.append(tag)
+        self.active += [name for name in attrs if name.startswith("on")]
+        self.urls += [attrs[name] for name in ("href", "src", "srcset", "poster", "data") if name in attrs]
+        self._in_style = tag == "style"
+
+    def handle_endtag(self, tag):
+        self._in_style = False
+
+    def handle_data(self, data):
+        if self._in_style:
+            self.style += data
+
+
+class ReadersPage(unittest.TestCase):
+    """The page and the documents for readers with neither Windows nor Linux:
+    on the disc, and zipped for the publisher's website."""
+
+    def test_the_disc_holds_each_document_under_its_catalogue_name_byte_for_byte(self):
+        self.assertEqual(sorted(p.name for p in (DISC / FOLDER).iterdir()), sorted(row["file"] for row in ROWS))
+        for row in ROWS:
+            with self.subTest(row["file"]):
+                self.assertTrue((DISC / FOLDER / row["file"]).read_bytes() == asset_of(row), "not the document")
+
+    def test_the_web_zip_holds_the_discs_page_cover_and_documents_and_nothing_else(self):
+        zipfile = DIST / WEB_ZIP
+        self.assertEqual(sorted(run("unzip", "-Z1", str(zipfile)).splitlines()), PAGE_FILES)
+        run("unzip", "-tq", str(zipfile))
+        # zipinfo's columns: mode, version, system: made on Unix, readable by the web server.
+        entries = [line.split()[0:3:2] for line in run("unzip", "-Z", str(zipfile)).splitlines()[2:-1]]
+        self.assertEqual(entries, [["-rw-r--r--", "unx"]] * len(PAGE_FILES))
+        # Unpacked on a server whose locale is plain "C".
+        unpacked = WORK / "zip" / "web"
+        unpacked.mkdir(parents=True)
+        run("unzip", "-q", "-o", str(zipfile), "-d", str(unpacked), locale="C")
+        for name in PAGE_FILES:
+            with self.subTest(name):
+                self.assertTrue((unpacked / name).read_bytes() == (DISC / name).read_bytes(), "not the disc's")
+
+    def test_the_page_is_russian_runs_nothing_and_links_only_to_files_beside_it(self):
+        page = PageLinks()
+        page.feed((DISC / "index.html").read_bytes().decode("utf-8"))
+        self.assertEqual((page.lang, page.charset.lower()), ("ru", "utf-8"))
+        self.assertEqual(page.active, [], "a script, a fetch or a form")
+        self.assertNotIn("url(", page.style)
+        self.assertNotIn("@import", page.style)
+        self.assertEqual(len(page.urls), 1 + len(ROWS))
+        base = (DISC / "index.html").as_uri()
+        for url in page.urls:
+            with self.subTest(url):
+                # Percent-encoded, so that no browser or server reads the Cyrillic names in a wrong code page.
+                self.assertTrue(url.isascii() and " " not in url, "not percent-encoded")
+                self.assertEqual(urlsplit(url)[:2], ("", ""), "not relative to the page")
+                target = Path(unquote(urlsplit(urljoin(base, url)).path))
+                self.assertTrue(target.is_file() and target.is_relative_to(DISC), f"{target} is not on the disc")
+
+    def test_the_cover_is_the_books_cover_at_a_quarter_of_its_size(self):
+        with Image.open(DISC / "cover.jpg") as small, Image.open(embedded("COVER")) as cover:
+            self.assertEqual((small.format, small.size), ("JPEG", (440, 623)))
+            difference = ImageChops.difference(small.convert("RGB"), cover.convert("RGB").resize(small.size))
+            self.assertLess(max(ImageStat.Stat(difference).mean), 8, "not the book's cover")
+        self.assertLess((DISC / "cover.jpg").stat().st_size, embedded("COVER").stat().st_size / 4)
 
 
 if __name__ == "__main__":

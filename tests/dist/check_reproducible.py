@@ -1,6 +1,6 @@
 """Packs the release twice from one commit, the second time on a machine that
 differs in every way that commonly leaks into archives (the programs' file
-times and modes, the umask, the time zone), and checks that every artefact
+times and modes, the umask, the time zone, the locale), and checks that every artefact
 comes out byte for byte the same, dated by the commit and not the clock; and
 that the programs themselves carry no link time.
 
@@ -25,9 +25,10 @@ def commit_time():
                               check=True, capture_output=True, text=True).stdout)
 
 
-def make_dist(out, programs, time_zone, umask):
+def make_dist(out, programs, time_zone, umask, locale):
     env = {key: value for key, value in os.environ.items() if key != "SOURCE_DATE_EPOCH"}
     env["TZ"] = time_zone
+    env["LC_ALL"] = locale
     subprocess.run(["sh", "-c", f'umask {umask} && exec "$@"', "sh", sys.executable,
                     str(SOURCE / "scripts" / "make-dist.py"), str(out), str(programs["x64"]), str(programs["x86"])],
                    check=True, capture_output=True, env=env)
@@ -38,7 +39,7 @@ class Reproducible(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         shutil.rmtree(WORK, ignore_errors=True)
-        cls.first = make_dist(WORK / "first", PROGRAMS, "UTC", "022")
+        cls.first = make_dist(WORK / "first", PROGRAMS, "UTC", "022", "C.UTF-8")
         copies = {}
         for arch, program in PROGRAMS.items():
             copy = WORK / "elsewhere" / arch / "Tervalen.exe"
@@ -48,10 +49,10 @@ class Reproducible(unittest.TestCase):
             later = time.time() + 3 * 86400
             os.utime(copy, (later, later))
             copies[arch] = copy
-        cls.second = make_dist(WORK / "second", copies, "Asia/Vladivostok", "077")
+        cls.second = make_dist(WORK / "second", copies, "Asia/Vladivostok", "077", "C")
 
     def test_every_artefact_is_byte_for_byte_the_same(self):
-        self.assertEqual(len(self.first), 4)
+        self.assertEqual(len(self.first), 5)
         self.assertEqual(list(self.first), list(self.second))
         for name, data in self.first.items():
             with self.subTest(name):
@@ -65,7 +66,7 @@ class Reproducible(unittest.TestCase):
                 # zipinfo: attributes, version, system, size, type, method, date.time, name
                 listed = subprocess.run(["unzip", "-Z", "-T", str(WORK / "first" / name)],
                                         check=True, capture_output=True, text=True).stdout
-                dates = {line.split()[6] for line in listed.splitlines() if line.endswith((".exe", ".txt"))}
+                dates = {line.split()[6] for line in listed.splitlines() if line.startswith("-")}
                 self.assertEqual(dates, {expected})
 
     def test_the_disc_is_created_at_the_commits_time(self):

@@ -14,8 +14,15 @@ cleanup() {
   stop_display
 }
 
+. "$HARNESS/i386.sh"
+
 for tree in "$@"; do
   BUILD=$(cd "$tree" && pwd)
+  # The second tree is the 32-bit one.
+  if [ "$tree" != "$1" ] && why=$(i386_refused); then
+    echo "x86 figures $why"
+    continue
+  fi
   . "$HARNESS/wine-setup.sh"
   trap cleanup EXIT INT TERM
   [ -n "${DISPLAY_STARTED:-}" ] || { start_wine_display; DISPLAY_STARTED=1; }

@@ -29,5 +29,8 @@ make_prefixes
 if [ "$(id -u)" -eq 0 ] && [ -d "$BUILD_X86" ]; then
   let_test_user_reach "$(cd "$BUILD_X86" && pwd)"
 fi
+# ctest shows no output of a skipped test: say once why the 32-bit runs are.
+. "$HARNESS/i386.sh"
+i386_refused || true
 cd "$BUILD"
 ctest --output-on-failure

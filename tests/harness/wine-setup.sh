@@ -16,6 +16,7 @@ make_locale() {
 }
 
 . "$HARNESS/display.sh"
+. "$HARNESS/i386.sh"
 
 # The harness's display; -ac: the unprivileged test user's programs use it too.
 start_wine_display() {
@@ -87,7 +88,7 @@ make_prefix() {
   [ -f "$prefix/system.reg" ] || boot_prefix "$profile"
   # Only a prefix made after wine32 was installed runs 32-bit programs; in any
   # other, they fail without a word and end with 0.
-  if [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+  if [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ] && ! i386_refused >/dev/null; then
     echo "$profile: no windows/syswow64/kernel32.dll in the new prefix: Wine's 32-bit side (wine32:i386)" \
       "is missing, so the 32-bit program's tests fail; scripts/install-deps.sh installs it" >&2
   fi

@@ -5,50 +5,21 @@ keyboard and the mouse, the window system for what is on the screen."""
 import ctypes
 import os
 import pathlib
-import re
 import shutil
 import subprocess
+import sys
 import tempfile
-import time
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
+# The catalogue, the embedded files and the window's places, as the release reads them.
+sys.path.insert(0, str(SOURCE / "scripts"))
+sys.path.insert(0, str(SOURCE / "tests" / "support"))
+from program_definition import asset_of, button_places, catalogue  # noqa: E402,F401
+from waiting import wait_or_kill, wait_until  # noqa: E402
 
 # The two types the documents have, as xdg-open finds them from the contents.
 MIME_TYPES = ("application/vnd.ms-excel",
               "application/vnd.openxmlformats-officedocument.wordprocessingml.document")
-
-
-def catalogue():
-    """The catalogue's rows (control, caption, resource, file name), read from
-    its one source, in tab order."""
-    text = (SOURCE / "documents/document_catalogue.h").read_text(encoding="utf-8")
-    rows = re.findall(r'\{"(Button\d+)",\s*"([^"]+)",\s*"(DOC\d+)",\s*"([^"]+)"\}', text)
-    return [dict(control=c, caption=t, resource=r, file=f) for c, t, r, f in rows]
-
-
-def button_places():
-    """Each button's designed left, top, width and height, from the window's definition."""
-    text = (SOURCE / "ui/form1_definition.cpp").read_text(encoding="utf-8")
-    places = {}
-    for name, left, top, width in re.findall(r'Button\("(Button\d+)", (\d+), (\d+), (\d+),', text):
-        places[name] = (int(left), int(top), int(width), 25)
-    return places
-
-
-def asset_of(row):
-    """The committed file a row's document is built from."""
-    extension = row["file"][row["file"].rfind("."):]
-    return (SOURCE / "assets/documents" / (row["resource"].lower() + extension)).read_bytes()
-
-
-def wait_until(condition, seconds=10.0):
-    """Polls `condition` until it holds or `seconds` pass; its last answer."""
-    deadline = time.monotonic() + seconds
-    while True:
-        answer = condition()
-        if answer or time.monotonic() > deadline:
-            return answer
-        time.sleep(0.05)
 
 
 # Xvfb on this kind of machine now and then drops a client's connection as it
@@ -206,11 +177,7 @@ class Program:
         """Closes the main window as a window manager would; the exit code."""
         if self.process.poll() is None:
             ask_to_close(self.window, self._env["DISPLAY"])
-            try:
-                self.process.wait(20)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            wait_or_kill(self.process, 20)
         self._output.close()
         return self.process.returncode
 
