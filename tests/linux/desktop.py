@@ -173,6 +173,23 @@ class Program:
         # it is there already. The server takes the move and the click in order.
         xdotool("mousemove", str(x), str(y), "click", "--repeat", str(count), "--delay", "80", "1", env=self._env)
 
+    def copy_text(self, window):
+        """Selects and copies a window's text as a reader would: a click on
+        its first line of text, Ctrl+A, Ctrl+C. Where the text lies depends
+        on Qt's version (6.8 sets a message box's text further right than
+        6.4), so the click goes where the screen shows it."""
+        left, top, width, height = self.geometry(window)
+        shot = self._log.with_name("window-text.png")
+
+        def text_shown():
+            screenshot(shot, left, top, width, height)
+            return first_text_point(shot)
+
+        point = wait_until(text_shown, 5)
+        assert point, "the window shows no text within 5 s"
+        self.click(left + point[0], top + point[1])
+        self.keys("ctrl+a", "ctrl+c")
+
     def close(self):
         """Closes the main window as a window manager would; the exit code."""
         if self.process.poll() is None:
@@ -210,6 +227,21 @@ class Display:
 def screenshot(path, left, top, width, height):
     """The screen's rectangle into a PNG file."""
     x_client(["import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}", "+repage", str(path)])
+
+
+def first_text_point(path):
+    """A point of a picture's first line of dark text: the leftmost dark pixel
+    of the topmost row that has one. Coloured pixels (an icon's red) and
+    light ones do not count."""
+    from PIL import Image
+    picture = Image.open(path).convert("RGB")
+    width, height = picture.size
+    pixels = picture.load()
+    for y in range(height):
+        for x in range(width):
+            if max(pixels[x, y]) < 100:
+                return x, y
+    return None
 
 
 def colours_in(path):

@@ -92,9 +92,7 @@ class Desktop(unittest.TestCase):
         reader would: a click into it, Ctrl+A, Ctrl+C."""
         box = self.program.wait_for_windows(2)[1]
         self.assertEqual(self.program.title(box), "Tervalen")
-        left, top, _, _ = self.program.geometry(box)
-        self.program.click(left + 70, top + 15)
-        self.program.keys("ctrl+a", "ctrl+c")
+        self.program.copy_text(box)
         return wait_until(lambda: probe(self.home, "clipboard"), 5)
 
 
@@ -262,10 +260,8 @@ class FailedStart(unittest.TestCase):
                 program = Program(FAILING, home, env={"TERVALEN_TEST_FAILURE": failure})
                 box = program.window
                 self.assertEqual(program.title(box), "Tervalen")
-                left, top, _, _ = program.geometry(box)
-                program.click(left + 70, top + 15)
-                program.keys("ctrl+a", "ctrl+c")
                 if shown:
+                    program.copy_text(box)
                     self.assertEqual(wait_until(lambda: probe(home, "clipboard"), 5), shown)
                 program.keys("Return")
                 self.assertEqual(program.process.wait(20), 0)
