@@ -67,7 +67,7 @@ dist: deps $(BUILD)/CMakeCache.txt $(BUILD_X86)/CMakeCache.txt $(BUILD_LINUX)/CM
 	cd $(BUILD_LINUX) && SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct)} \
 	  cpack -G DEB -B package >/dev/null
 	./scripts/make-dist.py $(DIST) $(BUILD)/app/Tervalen.exe $(BUILD_X86)/app/Tervalen.exe \
-	  $(BUILD_LINUX)/package/tervalen_$$(cat VERSION)_amd64.deb
+	  $(BUILD_LINUX)/package/tervalen_$$(cat VERSION)*_amd64.deb
 
 clean:
 	rm -rf $(BUILD) $(BUILD_X86) $(BUILD_LINUX)

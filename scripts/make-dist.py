@@ -7,7 +7,7 @@ into OUT_DIR: Tervalen-<version>-windows-x64.zip, Tervalen-<version>-windows-x86
 Tervalen-<version>-web.zip (the page and documents for readers with neither
 Windows nor Linux, see reader_page.py; the disc carries them too),
 Tervalen-<version>.iso, the Linux package as it is given (made by CPack in the
-Linux build tree, tervalen_<version>_amd64.deb), and SHA256SUMS.
+Linux build tree, tervalen_<version>+deb<release>_amd64.deb), and SHA256SUMS.
 
 Byte for byte reproducible: every date inside is the commit's time (or
 SOURCE_DATE_EPOCH when set), entries are in a fixed order, and nothing of the
