@@ -3,12 +3,17 @@
 # make test       installs what is missing, builds, and runs every test (of both
 #                 Windows builds in one ctest run, then of the Linux build)
 # make bench      builds and prints the benchmark figures
-# make dist       builds both programs and packs what a publisher ships into dist/
+# make dist       builds both programs and packs what a publisher ships into dist/;
+#                 SIGN_PKCS12=FILE.p12 [SIGN_PASSWORD_FILE=FILE] [SIGN_TIMESTAMP_URL=URL]
+#                 signs the Windows programs and installers
 BUILD ?= build
 BUILD_X86 ?= $(BUILD)-x86
 BUILD_LINUX ?= $(BUILD)-linux
 DIST ?= dist
 CMAKE_FLAGS ?=
+SIGN_PKCS12 ?=
+SIGN_PASSWORD_FILE ?=
+SIGN_TIMESTAMP_URL ?=
 
 .PHONY: all deps build run run-linux test bench dist clean
 
@@ -66,7 +71,8 @@ dist: deps $(BUILD)/CMakeCache.txt $(BUILD_X86)/CMakeCache.txt $(BUILD_LINUX)/CM
 	rm -rf $(DIST) $(BUILD_LINUX)/package
 	cd $(BUILD_LINUX) && SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct)} \
 	  cpack -G DEB -B package >/dev/null
-	./scripts/make-dist.py $(DIST) $(BUILD)/app/Tervalen.exe $(BUILD_X86)/app/Tervalen.exe \
+	SIGN_PKCS12='$(SIGN_PKCS12)' SIGN_PASSWORD_FILE='$(SIGN_PASSWORD_FILE)' SIGN_TIMESTAMP_URL='$(SIGN_TIMESTAMP_URL)' \
+	  ./scripts/make-dist.py $(DIST) $(BUILD)/app/Tervalen.exe $(BUILD_X86)/app/Tervalen.exe \
 	  $(BUILD_LINUX)/package/tervalen_$$(cat VERSION)*_amd64.deb
 
 clean:

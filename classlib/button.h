@@ -6,7 +6,8 @@
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
 
-// A push button in the system's classic style.
+// A push button in the system's classic style. A click that comes while
+// a click's handler runs is dropped.
 class TButton : public TControl {
 public:
     TButton(std::string_view name, std::string_view caption);
@@ -15,7 +16,7 @@ public:
     void Click() override;
 
 protected:
-    void* CreateWindowHandle(void* parent, const TBounds& bounds) override;
+    TNativeWindow* CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) override;
 
 private:
     std::string caption_;

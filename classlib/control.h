@@ -3,11 +3,11 @@
 #include "object.h"
 #include "window_ref.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+struct TCanvas;
 class TFont;
 
 // Where a control sits inside its parent's client area, in screen pixels.
@@ -21,7 +21,8 @@ struct TBounds {
 // Something with a window: the form or one of its controls. Each has a name
 // (by which the form's code finds it), a parent, a font and a place in the
 // tab order. Child windows go with their parent's window; the form's own
-// window goes with the form.
+// window goes with the form. A control that dies before its parent takes its
+// window with it and leaves its parent's children.
 class TControl : public TObject {
 public:
     explicit TControl(std::string_view name);
@@ -39,7 +40,8 @@ public:
     bool TabStop() const noexcept { return tabOrder_ >= 0; }
     void SetTabOrder(int tabOrder) noexcept { tabOrder_ = tabOrder; }
 
-    // Creates the control's window inside `parent`'s.
+    // Creates the control's window inside `parent`'s and tells the parent.
+    // When either fails, the control has no window and no parent.
     void CreateIn(TControl& parent, const TBounds& bounds, const TFont& font);
 
     bool Focused() const noexcept;
@@ -54,20 +56,39 @@ public:
     virtual void ChildCreated(TControl& child);
 
 protected:
-    // Makes the window; `parent` is the parent's window.
-    virtual void* CreateWindowHandle(void* parent, const TBounds& bounds) = 0;
-    // The window system's messages to the control's window, in its own terms
-    // (on Qt: the event's type, the event, 0; a result other than 0 means
-    // the event was dealt with).
-    virtual std::intptr_t WindowProcedure(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    // The one native step of creating a control: makes its window inside
+    // `parent` (null for a top-level window); null when the window system
+    // refused. The bookkeeping around it is the class layer's.
+    virtual TNativeWindow* CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) = 0;
+    // Links a window made by CreateWindowHandle to this control.
+    void AttachWindow(TNativeWindow* window);
     // Draws the control's text in `font` from now on.
     void UseFont(const TFont& font);
+    // The backend's step of a control's death: its window goes, if it is
+    // still there, and tells the control nothing more.
+    void ReleaseWindow() noexcept;
 
-    void* window_ = nullptr;
+    // What the window system tells a window of the class layer's own (the
+    // form, a page, a control that paints itself); system controls such as
+    // buttons paint and look after themselves. Each does nothing unless a
+    // control overrides it. An error raised here is reported by the loop.
+    //
+    // The window's area needs painting: all of it, or the part `canvas` is
+    // clipped to.
+    virtual void Paint(TCanvas& canvas);
+    // The window has become the active one, or got the keyboard focus itself.
+    virtual void Activated();
+    // The window is no longer the active one, or is being minimised.
+    virtual void Deactivated();
+    // The window is going: the user closed it, or it is being destroyed.
+    virtual void Closing();
 
 private:
-    friend struct TWindowProcedure;
+    // Each backend's dispatch of the window system's messages or events to
+    // the hooks above.
+    friend struct TWindowEvents;
 
+    TNativeWindow* window_ = nullptr;
     std::string name_;
     TControl* parent_ = nullptr;
     std::vector<TControl*> children_;

@@ -2,6 +2,7 @@
 
 #include "definition.h"
 
+#include <memory>
 #include <string_view>
 
 // A font of the window system, released with the object.
@@ -16,7 +17,10 @@ public:
     TFont(const TFont&) = delete;
     TFont& operator=(const TFont&) = delete;
 
-    void* Handle() const noexcept { return font_; }
+    // The window system's font, defined by each backend.
+    struct TNative;
+    const TNative& Native() const noexcept { return *native_; }
+
     // The height of "0" in this font on the screen, in pixels.
     int TextHeight() const;
     // The width of `text` in this font on the screen, in pixels.
@@ -26,5 +30,5 @@ public:
     static int ScreenPixelsPerInch();
 
 private:
-    void* font_;
+    std::unique_ptr<TNative> native_;
 };

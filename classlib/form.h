@@ -22,10 +22,12 @@ public:
 
     void Show();
 
-    // Gives the form a first look at a key on its way to one of its windows
-    // (a Win32 MSG, a Qt QKeyEvent), for its keyboard navigation; true when
-    // the form has dealt with it.
-    bool PreTranslateMessage(const void* message);
+    // The keys the form handles itself, whichever of its controls has the
+    // focus: each backend's message loop gives the form a first look at them
+    // on their way to one of its windows. True when the form has dealt with
+    // the key.
+    enum class TNavigationKey { Tab, Right, Down, Left, Up, Enter, Escape };
+    bool NavigationKey(TNavigationKey key, bool shift);
 
 protected:
     // Builds the window and its controls from `definition`, scaled to the
@@ -36,14 +38,16 @@ protected:
     // its handlers here. An unknown name fails the loading.
     virtual TNotifyEvent FindMethod(std::string_view name);
 
-    void* CreateWindowHandle(void* parent, const TBounds& bounds) override;
-    std::intptr_t WindowProcedure(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    TNativeWindow* CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) override;
+    // The form remembers which control had the focus when it was left (an
+    // error box, another program, minimising) and gives it back; the first
+    // time, to the first control in tab order.
+    void Activated() override;
+    void Deactivated() override;
+    // The main form's closing ends the application's loop.
+    void Closing() override;
 
 private:
-    // The keys the form handles itself, whichever control has the focus.
-    enum class TNavigationKey { Tab, Right, Down, Left, Up, Enter, Escape };
-    bool NavigationKey(TNavigationKey key, bool shift);
-
     TControl* FindControl(std::string_view name) const;
     TControl* FocusedControl() const;
     [[noreturn]] static void ThrowMissingComponent(std::string_view name);

@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "application.h"
 #include "exceptions.h"
 #include "font.h"
 #include "image.h"
@@ -31,6 +32,11 @@ int LayoutTextHeight(const TFormDefinition& definition, const TFont& font) {
 
 }  // namespace
 
+TForm::TForm(TApplication& application) : TControl(""), application_(application) {}
+
+// The controls' windows go with the form's; the controls themselves after.
+TForm::~TForm() { ReleaseWindow(); }
+
 void TForm::Load(const TFormDefinition& definition) {
     className_ = definition.className;
     caption_ = definition.caption;
@@ -55,8 +61,10 @@ void TForm::Load(const TFormDefinition& definition) {
     }
 
     // The position on the screen is not scaled; only the size is.
-    CreateWindowHandle(nullptr, {definition.left, definition.top, scale(definition.clientWidth),
-                                 scale(definition.clientHeight)});
+    TNativeWindow* window = CreateWindowHandle(
+        nullptr, {definition.left, definition.top, scale(definition.clientWidth), scale(definition.clientHeight)});
+    if (!window) throw Exception("Error creating window");
+    AttachWindow(window);
     UseFont(formFont);
 
     for (std::size_t index = 0; index < definition.controls.size(); ++index) {
@@ -183,4 +191,12 @@ bool TForm::NavigationKey(TNavigationKey key, bool shift) {
             return true;  // no button is a cancel button
     }
     return false;
+}
+
+void TForm::Activated() { RestoreFocus(); }
+
+void TForm::Deactivated() { RememberFocus(); }
+
+void TForm::Closing() {
+    if (application_.MainForm() == this) application_.Terminate();
 }

@@ -66,11 +66,12 @@ private:
     }
 };
 
-TJPEGDecoder::TJPEGDecoder(const void* data, std::size_t size) : state_(std::make_unique<TState>()) {
-    if (size > ULONG_MAX) throw Exception("JPEG error: the picture is too large");
+TJPEGDecoder::TJPEGDecoder(std::span<const std::byte> jpeg) : state_(std::make_unique<TState>()) {
+    if (jpeg.size() > ULONG_MAX) throw Exception("JPEG error: the picture is too large");
     state_->Run([&](j_decompress_ptr info) {
         jpeg_create_decompress(info);
-        jpeg_mem_src(info, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size));
+        jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(jpeg.data()),
+                     static_cast<unsigned long>(jpeg.size()));
         jpeg_read_header(info, TRUE);
     });
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 // libjpeg over compressed bytes in memory, its header read on construction.
@@ -15,7 +16,7 @@ public:
         Palette  // one byte a pixel, an index into Palette()
     };
 
-    TJPEGDecoder(const void* data, std::size_t size);
+    explicit TJPEGDecoder(std::span<const std::byte> jpeg);
     ~TJPEGDecoder();
     TJPEGDecoder(const TJPEGDecoder&) = delete;
     TJPEGDecoder& operator=(const TJPEGDecoder&) = delete;

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
+
+struct TCanvas;
 
 // A read-only view of a decoded picture. Rows run top to bottom, `stride`
 // bytes apart. At 24 bits a pixel each pixel is blue, green, red; at 8 bits
@@ -23,7 +26,7 @@ struct TJPEGPixels {
 // Draw. A JPEG that libjpeg rejects raises Exception.
 class TJPEGImage {
 public:
-    TJPEGImage(const void* data, std::size_t size);
+    explicit TJPEGImage(std::span<const std::byte> jpeg);
     ~TJPEGImage();
     TJPEGImage(const TJPEGImage&) = delete;
     TJPEGImage& operator=(const TJPEGImage&) = delete;
@@ -31,23 +34,32 @@ public:
     int Width() const noexcept { return width_; }
     int Height() const noexcept { return height_; }
 
-    // Shrinks (or enlarges) the whole picture into the rectangle of the device
-    // context, covering it completely, by dropping or repeating rows and
+    // Shrinks (or enlarges) the whole picture into the rectangle of the
+    // canvas, covering it completely, by dropping or repeating rows and
     // columns. On a device of 8 bits a pixel or fewer the picture is decoded
     // to at most 236 colours.
-    void Draw(void* deviceContext, int left, int top, int width, int height);
+    void Draw(TCanvas& canvas, int left, int top, int width, int height);
 
     // The decoded bitmap; all empty before the first Draw.
-    TJPEGPixels Pixels() const;
+    const TJPEGPixels& Pixels() const noexcept { return pixels_; }
 
 private:
+    // What the window system keeps beside the decoded pixels to draw them,
+    // made by each backend once the picture is decoded.
     class TBitmap;
+    struct TBitmapRelease {
+        void operator()(TBitmap* bitmap) const noexcept;
+    };
+    static TBitmap* MakeBitmap(const TJPEGPixels& pixels);
 
-    void Decode(bool toPalette);
+    // Decodes the whole picture: to 24 bits a pixel, or with `paletteColours`
+    // other than 0, to a palette of at most that many colours.
+    void Decode(int paletteColours);
 
-    const void* data_;
-    std::size_t size_;
+    std::span<const std::byte> jpeg_;
     int width_ = 0;
     int height_ = 0;
-    std::unique_ptr<TBitmap> bitmap_;
+    std::unique_ptr<std::uint8_t[]> bits_;
+    TJPEGPixels pixels_;
+    std::unique_ptr<TBitmap, TBitmapRelease> bitmap_;
 };

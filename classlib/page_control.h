@@ -5,12 +5,12 @@
 // A set of pages with a tab each; the pages are its TTabSheet children.
 class TPageControl : public TControl {
 public:
-    explicit TPageControl(std::string_view name);
+    explicit TPageControl(std::string_view name) : TControl(name) {}
 
     // The display area below the tabs, where a page goes.
     TBounds ClientArea() const override;
     void ChildCreated(TControl& child) override;
 
 protected:
-    void* CreateWindowHandle(void* parent, const TBounds& bounds) override;
+    TNativeWindow* CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) override;
 };

@@ -8,12 +8,12 @@
 // the page's controls.
 class TTabSheet : public TControl {
 public:
-    TTabSheet(std::string_view name, std::string_view caption);
+    TTabSheet(std::string_view name, std::string_view caption) : TControl(name), caption_(caption) {}
 
     const std::string& Caption() const noexcept { return caption_; }
 
 protected:
-    void* CreateWindowHandle(void* parent, const TBounds& bounds) override;
+    TNativeWindow* CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) override;
 
 private:
     std::string caption_;

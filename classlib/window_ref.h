@@ -1,7 +1,12 @@
 #pragma once
 
+// A window of the window system, never defined: each backend converts its
+// own handle (a Win32 window, a Qt widget) to and from a pointer to it, so
+// that no neutral header names a platform type.
+struct TNativeWindow;
+
 // An opaque reference to a window, so that code above the class layer can
-// pass windows around without seeing a Win32 type. Null means "no window".
+// pass windows around without seeing the platform's type. Null means "no window".
 struct WindowRef {
-    void* handle = nullptr;
+    TNativeWindow* handle = nullptr;
 };

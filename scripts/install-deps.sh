@@ -23,6 +23,10 @@ PACKAGES="$PACKAGES xorriso unzip libarchive-tools git"
 # The disc's page for readers without Windows or Linux is tested in a real
 # browser, driven through its WebDriver.
 PACKAGES="$PACKAGES chromium chromium-driver"
+# make dist signs with osslsigncode and builds the installer packages with
+# wixl (msibuild, from msitools, sets their code page); the tests read the
+# packages back with msitools and make a throwaway certificate with openssl.
+PACKAGES="$PACKAGES osslsigncode wixl msitools openssl"
 
 need_update=""
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Builds what a publisher ships from the two built programs:
 
     make-dist.py OUT_DIR X64_EXE X86_EXE [LINUX_DEB]
@@ -6,8 +6,10 @@
 into OUT_DIR: Tervalen-<version>-windows-x64.zip, Tervalen-<version>-windows-x86.zip,
 Tervalen-<version>-web.zip (the page and documents for readers with neither
 Windows nor Linux, see reader_page.py; the disc carries them too),
-Tervalen-<version>.iso, the Linux package as it is given (made by CPack in the
-Linux build tree, tervalen_<version>+deb<release>_amd64.deb), and SHA256SUMS.
+Tervalen-<version>.iso, the installer packages Tervalen-<version>-windows-x64.msi
+and Tervalen-<version>-windows-x86.msi, the Linux package as it is given (made by
+CPack in the Linux build tree, tervalen_<version>+deb<release>_amd64.deb), and SHA256SUMS.
+With SIGN_PKCS12 (see authenticode.py), the programs and packages are signed.
 
 Byte for byte reproducible: every date inside is the commit's time (or
 SOURCE_DATE_EPOCH when set), entries are in a fixed order, and nothing of the
@@ -25,6 +27,8 @@ from pathlib import Path
 
 # The modules beside this script are imported without leaving a cache in the sources.
 sys.dont_write_bytecode = True
+import authenticode  # noqa: E402
+import installer_package  # noqa: E402
 import reader_page  # noqa: E402
 
 SOURCE = Path(__file__).resolve().parent.parent
@@ -142,6 +146,28 @@ def write_sums(out, names):
     write_atomically(out / "SHA256SUMS", lambda target: target.write_text("".join(lines), encoding="ascii"))
 
 
+def sign_programs(programs, signer):
+    if not signer:
+        print("make-dist: no certificate (SIGN_PKCS12) given: the programs and installers are not signed")
+        return programs
+    return {arch: signer.sign(program, ".exe") for arch, program in programs.items()}
+
+
+def write_installers(out, version, programs, signer, epoch):
+    names = []
+    for arch, program in programs.items():
+        name = f"Tervalen-{version}-windows-{arch}.msi"
+
+        def write(target):
+            installer_package.build_package(target, arch, version, program, epoch)
+            if signer:
+                target.write_bytes(signer.sign(target.read_bytes(), ".msi"))
+
+        write_atomically(out / name, write)
+        names.append(name)
+    return names
+
+
 def main():
     if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
@@ -150,7 +176,8 @@ def main():
     version = (SOURCE / "VERSION").read_text(encoding="ascii").strip()
     epoch = source_date_epoch()
     note = reader_note(version)
-    programs = {"x64": x64.read_bytes(), "x86": x86.read_bytes()}
+    signer = authenticode.signer_from_environment(epoch)
+    programs = sign_programs({"x64": x64.read_bytes(), "x86": x86.read_bytes()}, signer)
     out.mkdir(parents=True, exist_ok=True)
 
     names = []
@@ -170,6 +197,8 @@ def main():
     name = f"Tervalen-{version}.iso"
     write_iso(out / name, disc, epoch)
     names.append(name)
+
+    names += write_installers(out, version, programs, signer, epoch)
 
     if linux_package:
         data = linux_package.read_bytes()

@@ -4,7 +4,7 @@
 # the paths of that tree's executables. Included by the 64-bit tree only,
 # which names that tree in TERVALEN_X86_BUILD_DIR.
 set(X86_TESTS ${TERVALEN_X86_BUILD_DIR}/tests)
-set(X86_PROFILES root-1251 user-1251)
+set(X86_PROFILES root-1251 user-1251 root-1251-installer)
 
 # The 32-bit runs need that tree and a Wine that runs 32-bit programs; without
 # this check they would pass when nothing ran. Where the kernel runs no 32-bit

@@ -10,6 +10,15 @@
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+// The catalogue row of the button named `controlName`, looked up while the
+// program is built, as the window's definition does: a name without a row
+// does not compile.
+consteval const TDocumentEntry& Row(std::string_view controlName) { return CatalogueRow(controlName); }
+
+}  // namespace
+
 TForm1::TForm1(TApplication& owner) : TForm(owner) {
     Load(Form1Definition);
     // The folder exists, where it can be made, before any button can be pressed.
@@ -34,10 +43,10 @@ TNotifyEvent TForm1::FindMethod(std::string_view name) {
     return TForm::FindMethod(name);
 }
 
-void TForm1::Button1Click(TObject*) { OpenEmbeddedDocument(CatalogueRow("Button1"), Handle()); }
-void TForm1::Button5Click(TObject*) { OpenEmbeddedDocument(CatalogueRow("Button5"), Handle()); }
-void TForm1::Button6Click(TObject*) { OpenEmbeddedDocument(CatalogueRow("Button6"), Handle()); }
-void TForm1::Button71Click(TObject*) { OpenEmbeddedDocument(CatalogueRow("Button71"), Handle()); }
-void TForm1::Button38Click(TObject*) { OpenEmbeddedDocument(CatalogueRow("Button38"), Handle()); }
-void TForm1::Button2Click(TObject*) { OpenEmbeddedDocument(CatalogueRow("Button2"), Handle()); }
-void TForm1::Button3Click(TObject*) { OpenEmbeddedDocument(CatalogueRow("Button3"), Handle()); }
+void TForm1::Button1Click(TObject*) { OpenEmbeddedDocument(Row("Button1"), Handle()); }
+void TForm1::Button5Click(TObject*) { OpenEmbeddedDocument(Row("Button5"), Handle()); }
+void TForm1::Button6Click(TObject*) { OpenEmbeddedDocument(Row("Button6"), Handle()); }
+void TForm1::Button71Click(TObject*) { OpenEmbeddedDocument(Row("Button71"), Handle()); }
+void TForm1::Button38Click(TObject*) { OpenEmbeddedDocument(Row("Button38"), Handle()); }
+void TForm1::Button2Click(TObject*) { OpenEmbeddedDocument(Row("Button2"), Handle()); }
+void TForm1::Button3Click(TObject*) { OpenEmbeddedDocument(Row("Button3"), Handle()); }

@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 // Qt wants the program's arguments; the program reads none, so Qt gets only
@@ -15,8 +18,27 @@ int argumentCount = 1;
 char programName[] = "tervalen";
 char* arguments[] = {programName, nullptr};
 
-// Gives the main form a first look at every key pressed in the program, as
-// the Windows loop does with each queued key.
+using TNavigationKey = TForm::TNavigationKey;
+
+// The keys the form navigates by, as Qt names them.
+constexpr std::pair<int, TNavigationKey> kNavigationKeys[] = {
+    {Qt::Key_Tab, TNavigationKey::Tab},       {Qt::Key_Backtab, TNavigationKey::Tab},  // Shift+Tab
+    {Qt::Key_Right, TNavigationKey::Right},   {Qt::Key_Down, TNavigationKey::Down},
+    {Qt::Key_Left, TNavigationKey::Left},     {Qt::Key_Up, TNavigationKey::Up},
+    {Qt::Key_Return, TNavigationKey::Enter},  {Qt::Key_Enter, TNavigationKey::Enter},
+    {Qt::Key_Escape, TNavigationKey::Escape}};
+
+// The navigation key a key press is, if it is one.
+std::optional<TNavigationKey> NavigationKeyOf(const QKeyEvent& event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+    for (const auto& [qtKey, key] : kNavigationKeys) {
+        if (event.key() == qtKey) return key;
+    }
+    return std::nullopt;
+}
+
+// Gives the main form a first look at every key pressed in one of its
+// windows, as the Windows loop does with each queued key.
 class TKeyRouter : public QObject {
 public:
     explicit TKeyRouter(TForm& form) : form_(form) {}
@@ -24,8 +46,11 @@ public:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         try {
-            const TKeyMessage key{receiver, static_cast<const QKeyEvent*>(event)};
-            return form_.PreTranslateMessage(&key);
+            const auto* widget = qobject_cast<const QWidget*>(receiver);
+            QWidget* window = WidgetOf(form_.Handle().handle);
+            if (!window || !widget || widget->window() != window) return false;
+            const std::optional<TNavigationKey> key = NavigationKeyOf(*static_cast<const QKeyEvent*>(event));
+            return key && form_.NavigationKey(*key, static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Backtab);
         } catch (...) {
             ParkException(std::current_exception());
             return true;

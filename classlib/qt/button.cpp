@@ -19,15 +19,7 @@ protected:
 
 }  // namespace
 
-TButton::TButton(std::string_view name, std::string_view caption) : TControl(name), caption_(caption) {}
-
-// A click's handler runs no loop of its own here (errors wait for the main
-// loop, and xdg-open runs beside it), so no click can arrive inside another.
-void TButton::Click() {
-    if (OnClick) OnClick(this);
-}
-
-void* TButton::CreateWindowHandle(void* parent, const TBounds& bounds) {
+TNativeWindow* TButton::CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) {
     auto* button = new TPushButton(QStringFromText(caption_), WidgetOf(parent));
     button->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
     // No button is a default button; Enter is the form's to handle.
@@ -40,5 +32,5 @@ void* TButton::CreateWindowHandle(void* parent, const TBounds& bounds) {
             ParkException(std::current_exception());
         }
     });
-    return button;
+    return NativeOf(button);
 }

@@ -1,60 +1,80 @@
 #include "control.h"
 
-#include "exceptions.h"
-#include "font.h"
+#include "canvas.h"
 #include "parked_exception.h"
 #include "qt_window.h"
 
 #include <QEvent>
-#include <QVariant>
 
-namespace {
-constexpr char kControlProperty[] = "TervalenControl";
+// Every widget of the class layer's own turns its events into the hooks of
+// its control. Nothing thrown may cross back into Qt, so errors are parked
+// for the loop to report.
+struct TWindowEvents {
+    class TControlWidget : public QWidget {
+    public:
+        TControlWidget(QWidget* parent, TControl& control, Qt::WindowFlags flags)
+            : QWidget(parent, flags), control_(control) {}
 
-TControl* ControlFromObject(const QObject* object) noexcept {
-    return static_cast<TControl*>(object->property(kControlProperty).value<void*>());
-}
-}  // namespace
-
-// The one event filter of every widget the class layer makes: hands each
-// event to the control the widget belongs to. Nothing thrown may cross back
-// into Qt, so errors are parked for the loop to report.
-struct TWindowProcedure : QObject {
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        TControl* control = ControlFromObject(watched);
-        if (!control || control->window_ != watched) return false;
-        try {
-            return control->WindowProcedure(event->type(), reinterpret_cast<std::uintptr_t>(event), 0) != 0;
-        } catch (...) {
-            ParkException(std::current_exception());
-            return true;
+    protected:
+        bool event(QEvent* event) override {
+            try {
+                switch (event->type()) {
+                    case QEvent::WindowActivate:
+                        control_.Activated();
+                        break;
+                    case QEvent::WindowDeactivate:
+                        control_.Deactivated();
+                        break;
+                    case QEvent::Close:
+                        control_.Closing();
+                        break;
+                    default:
+                        break;
+                }
+            } catch (...) {
+                ParkException(std::current_exception());
+                return true;
+            }
+            return QWidget::event(event);
         }
+
+        void paintEvent(QPaintEvent*) override {
+            try {
+                QPainter painter(this);
+                TCanvas canvas{painter, palette().window()};
+                control_.Paint(canvas);
+            } catch (...) {
+                ParkException(std::current_exception());
+            }
+        }
+
+    private:
+        TControl& control_;
+    };
+
+    static void Attach(QWidget* widget, TControl& control) {
+        control.window_ = NativeOf(widget);
+        // The widget may go before the control, with its parent's.
+        QObject::connect(widget, &QObject::destroyed, [&control] { control.window_ = nullptr; });
     }
 };
 
-void AttachControl(QWidget* widget, TControl* control) {
-    static TWindowProcedure procedure;
-    widget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(control)));
-    widget->installEventFilter(&procedure);
+QWidget* NewControlWidget(QWidget* parent, TControl& control, Qt::WindowFlags flags) {
+    return new TWindowEvents::TControlWidget(parent, control, flags);
 }
 
-TControl::TControl(std::string_view name) : name_(name) {}
-
-// A control's widget goes with its parent's; the form deletes its own.
-TControl::~TControl() = default;
-
-void TControl::CreateIn(TControl& parent, const TBounds& bounds, const TFont& font) {
-    parent_ = &parent;
-    font_ = &font;
-    window_ = CreateWindowHandle(parent.window_, bounds);
-    if (!window_) throw Exception("Error creating window " + name_);
-    AttachControl(WidgetOf(window_), this);
-    UseFont(font);
-    parent.children_.push_back(this);
-    parent.ChildCreated(*this);
+void FillWithPageColour(TCanvas& canvas, const TBounds& area) {
+    canvas.painter.fillRect(area.left, area.top, area.width, area.height, canvas.page);
 }
 
-void TControl::UseFont(const TFont& font) { WidgetOf(window_)->setFont(*static_cast<const QFont*>(font.Handle())); }
+void TControl::AttachWindow(TNativeWindow* window) { TWindowEvents::Attach(WidgetOf(window), *this); }
+
+void TControl::ReleaseWindow() noexcept {
+    // Its children go with it.
+    delete WidgetOf(window_);
+}
+
+void TControl::UseFont(const TFont& font) { WidgetOf(window_)->setFont(font.Native().font); }
 
 bool TControl::Focused() const noexcept { return window_ && WidgetOf(window_)->hasFocus(); }
 
@@ -64,9 +84,3 @@ TBounds TControl::ClientArea() const {
     const QRect area = WidgetOf(window_)->rect();
     return {0, 0, area.width(), area.height()};
 }
-
-void TControl::ChildCreated(TControl&) {}
-
-void TControl::Click() {}
-
-std::intptr_t TControl::WindowProcedure(unsigned, std::uintptr_t, std::intptr_t) { return 0; }

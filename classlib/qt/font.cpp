@@ -11,18 +11,16 @@
 // The desktop's own font for programs' windows, in the definition's weight:
 // a Linux desktop chooses the face and the size, and the layout follows what
 // it chose.
-TFont::TFont(const TFontDefinition& definition, int) : font_(new QFont(QApplication::font())) {
-    static_cast<QFont*>(font_)->setBold(definition.bold);
+TFont::TFont(const TFontDefinition& definition, int) : native_(std::make_unique<TNative>(QApplication::font())) {
+    native_->font.setBold(definition.bold);
 }
 
-TFont::~TFont() { delete static_cast<QFont*>(font_); }
+TFont::~TFont() = default;
 
-int TFont::TextHeight() const {
-    return QFontMetrics(*static_cast<QFont*>(font_)).size(0, QStringLiteral("0")).height();
-}
+int TFont::TextHeight() const { return QFontMetrics(native_->font).size(0, QStringLiteral("0")).height(); }
 
 int TFont::TextWidth(std::string_view text) const {
-    return QFontMetrics(*static_cast<QFont*>(font_)).horizontalAdvance(QStringFromText(text));
+    return QFontMetrics(native_->font).horizontalAdvance(QStringFromText(text));
 }
 
 int TFont::ScreenPixelsPerInch() {

@@ -5,16 +5,14 @@
 
 #include <QTabWidget>
 
-TPageControl::TPageControl(std::string_view name) : TControl(name) {}
-
-void* TPageControl::CreateWindowHandle(void* parent, const TBounds& bounds) {
+TNativeWindow* TPageControl::CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) {
     auto* tabs = new QTabWidget(WidgetOf(parent));
     tabs->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
-    return tabs;
+    return NativeOf(tabs);
 }
 
 TBounds TPageControl::ClientArea() const {
-    const QWidget* page = static_cast<QTabWidget*>(WidgetOf(window_))->currentWidget();
+    const QWidget* page = static_cast<QTabWidget*>(WidgetOf(Handle().handle))->currentWidget();
     if (!page) return TControl::ClientArea();
     const QRect area = page->geometry();
     return {area.x(), area.y(), area.width(), area.height()};
@@ -23,6 +21,6 @@ TBounds TPageControl::ClientArea() const {
 void TPageControl::ChildCreated(TControl& child) {
     auto* page = dynamic_cast<TTabSheet*>(&child);
     if (!page) return;
-    auto* tabs = static_cast<QTabWidget*>(WidgetOf(window_));
+    auto* tabs = static_cast<QTabWidget*>(WidgetOf(Handle().handle));
     tabs->addTab(WidgetOf(page->Handle().handle), QStringFromText(page->Caption()));
 }

@@ -1,27 +1,38 @@
 #pragma once
 
 // Internal to the class layer: how its controls meet Qt's widgets.
+#include "font.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 
-#include <string>
 #include <string_view>
 
-class QKeyEvent;
+struct TNativeWindow;
 class TControl;
 
-inline QWidget* WidgetOf(void* handle) noexcept { return static_cast<QWidget*>(handle); }
+// A window as the neutral headers carry it, and back.
+inline QWidget* WidgetOf(TNativeWindow* window) noexcept { return reinterpret_cast<QWidget*>(window); }
+inline TNativeWindow* NativeOf(QWidget* widget) noexcept { return reinterpret_cast<TNativeWindow*>(widget); }
 
 inline QString QStringFromText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Ties `widget` to `control`: the widget's events go to the control's
-// WindowProcedure, and the control can be found from the widget.
-void AttachControl(QWidget* widget, TControl* control);
-
-// A key on its way to a widget, as TForm::PreTranslateMessage gets it.
-struct TKeyMessage {
-    QObject* receiver;
-    const QKeyEvent* event;
+struct TFont::TNative {
+    QFont font;
 };
+
+// What a control paints on: the painter of one paint, and the brush of the
+// page's background there.
+struct TCanvas {
+    QPainter& painter;
+    QBrush page;
+};
+
+// A widget of the class layer's own (the form, a page, a control that paints
+// itself), whose events go to the hooks of `control`.
+QWidget* NewControlWidget(QWidget* parent, TControl& control, Qt::WindowFlags flags = {});

@@ -16,7 +16,7 @@ void ReportOpenFailure(const QPointer<QWidget>& owner, const std::string& path) 
         const std::size_t slash = path.find_last_of('/');
         const std::string folder = path.substr(0, slash);
         const std::string name = path.substr(slash + 1);
-        ShowErrorBox(WindowRef{owner.data()}, QGuiApplication::applicationDisplayName().toStdString(),
+        ShowErrorBox(WindowRef{NativeOf(owner.data())}, QGuiApplication::applicationDisplayName().toStdString(),
                      "Не удалось открыть документ «" + name + "».\nОн сохранён в папке «" + folder +
                          "»: откройте его оттуда сами.");
     } catch (...) {

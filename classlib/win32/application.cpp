@@ -5,9 +5,12 @@
 #include "form.h"
 #include "parked_exception.h"
 #include "text.h"
+#include "win32_window.h"
 
-#include <windows.h>
 #include <objbase.h>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -27,6 +30,36 @@ std::string ModuleFileName() {
 // loop may swallow it; the message loop looks for parked errors again when
 // the modal loop's dispatch returns, and after each error box.
 constexpr UINT kWakeMessage = WM_APP + 0x1E5;
+
+bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
+
+using TNavigationKey = TForm::TNavigationKey;
+
+// The keys the form navigates by, as Win32 names them.
+constexpr std::pair<WPARAM, TNavigationKey> kNavigationKeys[] = {
+    {VK_TAB, TNavigationKey::Tab},     {VK_RIGHT, TNavigationKey::Right},   {VK_DOWN, TNavigationKey::Down},
+    {VK_LEFT, TNavigationKey::Left},   {VK_UP, TNavigationKey::Up},         {VK_RETURN, TNavigationKey::Enter},
+    {VK_ESCAPE, TNavigationKey::Escape}};
+
+// The navigation key a queued key press is, if it is one.
+std::optional<TNavigationKey> NavigationKeyOf(const MSG& message) {
+    // Ctrl+Tab and Alt+Tab belong to others.
+    if (message.wParam == VK_TAB && (KeyIsDown(VK_CONTROL) || KeyIsDown(VK_MENU))) return std::nullopt;
+    for (const auto& [virtualKey, key] : kNavigationKeys) {
+        if (message.wParam == virtualKey) return key;
+    }
+    return std::nullopt;
+}
+
+// Gives `form` a first look at a key pressed in one of its windows; true
+// when it has dealt with it.
+bool FormTakesKey(TForm& form, const MSG& message) {
+    HWND window = HwndOf(form.Handle().handle);
+    if (message.message != WM_KEYDOWN || !window) return false;
+    if (message.hwnd != window && !IsChild(window, message.hwnd)) return false;
+    const std::optional<TNavigationKey> key = NavigationKeyOf(message);
+    return key && form.NavigationKey(*key, *key == TNavigationKey::Tab && KeyIsDown(VK_SHIFT));
+}
 
 }  // namespace
 
@@ -60,7 +93,7 @@ void TApplication::Run() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         try {
-            if (!mainForm_->PreTranslateMessage(&message)) {
+            if (!FormTakesKey(*mainForm_, message)) {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }

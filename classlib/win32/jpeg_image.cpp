@@ -1,7 +1,7 @@
 #include "jpeg_image.h"
 
 #include "exceptions.h"
-#include "jpeg_decoder.h"
+#include "win32_window.h"
 
 #include <windows.h>
 
@@ -43,25 +43,33 @@ private:
 
 }  // namespace
 
-// The decoded picture: rows top to bottom in plain memory, which libjpeg
-// fills directly, and on palette devices the palette to realise with it. It
-// is not a GDI bitmap: GDI's stretching copy reads every source pixel (and
-// Wine's first converts the whole picture to the target's format, another
-// 17 MB), where a paint needs only the pixels it shows.
+// Beside the decoded pixels, on palette devices, the palette to realise
+// with them. The picture is not a GDI bitmap: GDI's stretching copy reads
+// every source pixel (and Wine's first converts the whole picture to the
+// target's format, another 17 MB), where a paint needs only the pixels it
+// shows.
 class TJPEGImage::TBitmap {
 public:
-    std::unique_ptr<std::uint8_t[]> bits;
     GdiObject<HPALETTE> palette;
-    TJPEGPixels pixels;
 };
 
-TJPEGImage::TJPEGImage(const void* data, std::size_t size) : data_(data), size_(size) {
-    const TJPEGDecoder jpeg(data, size);
-    width_ = jpeg.Width();
-    height_ = jpeg.Height();
-}
+void TJPEGImage::TBitmapRelease::operator()(TBitmap* bitmap) const noexcept { delete bitmap; }
 
-TJPEGImage::~TJPEGImage() = default;
+TJPEGImage::TBitmap* TJPEGImage::MakeBitmap(const TJPEGPixels& pixels) {
+    auto bitmap = std::make_unique<TBitmap>();
+    const std::size_t count = pixels.palette.size() / 3;
+    if (count == 0) return bitmap.release();
+    std::vector<PALETTEENTRY> entries;
+    for (std::size_t i = 0; i < count; ++i) {
+        const BYTE red = pixels.palette[3 * i], green = pixels.palette[3 * i + 1], blue = pixels.palette[3 * i + 2];
+        entries.push_back(PALETTEENTRY{red, green, blue, 0});
+    }
+    const LOGPALETTE first{0x300, 1, {entries.front()}};
+    bitmap->palette.reset(CreatePalette(&first));
+    if (!bitmap->palette || !ResizePalette(bitmap->palette.get(), static_cast<UINT>(count))) ThrowOutOfResources();
+    SetPaletteEntries(bitmap->palette.get(), 0, static_cast<UINT>(count), entries.data());
+    return bitmap.release();
+}
 
 namespace {
 
@@ -136,9 +144,9 @@ Samples SampleShown(const TJPEGPixels& source, const RECT& whole, const RECT& sh
 
 }  // namespace
 
-void TJPEGImage::Draw(void* deviceContext, int left, int top, int width, int height) {
-    HDC target = static_cast<HDC>(deviceContext);
-    if (!bitmap_) Decode(GetDeviceCaps(target, BITSPIXEL) * GetDeviceCaps(target, PLANES) <= 8);
+void TJPEGImage::Draw(TCanvas& canvas, int left, int top, int width, int height) {
+    HDC target = canvas.dc;
+    if (!bitmap_) Decode(GetDeviceCaps(target, BITSPIXEL) * GetDeviceCaps(target, PLANES) <= 8 ? PaletteColours : 0);
     if (width <= 0 || height <= 0) return;
 
     // Only what this paint can change is sampled: the rectangle inside the
@@ -150,47 +158,9 @@ void TJPEGImage::Draw(void* deviceContext, int left, int top, int width, int hei
     RECT shown;
     if (!IntersectRect(&shown, &whole, &clip)) return;
 
-    const Samples samples = SampleShown(bitmap_->pixels, whole, shown);
+    const Samples samples = SampleShown(pixels_, whole, shown);
     const auto rows = static_cast<UINT>(shown.bottom - shown.top);
     RealizedPalette palette(target, bitmap_->palette.get());
     SetDIBitsToDevice(target, shown.left, shown.top, static_cast<DWORD>(shown.right - shown.left), rows, 0, 0, 0, rows,
                       samples.bits.get(), reinterpret_cast<const BITMAPINFO*>(&samples.format), DIB_RGB_COLORS);
-}
-
-TJPEGPixels TJPEGImage::Pixels() const { return bitmap_ ? bitmap_->pixels : TJPEGPixels{}; }
-
-void TJPEGImage::Decode(bool toPalette) {
-    TJPEGDecoder jpeg(data_, size_);
-    jpeg.Start(toPalette ? TJPEGDecoder::TOutput::Palette : TJPEGDecoder::TOutput::Bgr, PaletteColours);
-
-    auto bitmap = std::make_unique<TBitmap>();
-    TJPEGPixels& pixels = bitmap->pixels;
-    pixels.width = jpeg.Width();
-    pixels.height = jpeg.Height();
-    pixels.bitsPerPixel = toPalette ? 8 : 24;
-    pixels.stride = (static_cast<std::size_t>(pixels.width) * pixels.bitsPerPixel + 31) / 32 * 4;
-    if (toPalette) {
-        pixels.palette = jpeg.Palette();
-        const std::size_t count = pixels.palette.size() / 3;
-        std::vector<PALETTEENTRY> entries;
-        for (std::size_t i = 0; i < count; ++i) {
-            const BYTE red = pixels.palette[3 * i], green = pixels.palette[3 * i + 1], blue = pixels.palette[3 * i + 2];
-            entries.push_back(PALETTEENTRY{red, green, blue, 0});
-        }
-        const LOGPALETTE first{0x300, 1, {entries.front()}};
-        bitmap->palette.reset(CreatePalette(&first));
-        if (!bitmap->palette || !ResizePalette(bitmap->palette.get(), static_cast<UINT>(count)))
-            ThrowOutOfResources();
-        SetPaletteEntries(bitmap->palette.get(), 0, static_cast<UINT>(count), entries.data());
-    }
-
-    // Left uninitialised: libjpeg writes every byte that is ever read.
-    bitmap->bits =
-        std::make_unique_for_overwrite<std::uint8_t[]>(pixels.stride * static_cast<std::size_t>(pixels.height));
-    pixels.bits = bitmap->bits.get();
-
-    std::vector<std::uint8_t*> rows(static_cast<std::size_t>(pixels.height));
-    for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = bitmap->bits.get() + row * pixels.stride;
-    jpeg.ReadRows(rows.data());
-    bitmap_ = std::move(bitmap);
 }

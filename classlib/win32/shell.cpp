@@ -2,6 +2,7 @@
 
 #include "system_library.h"
 #include "text.h"
+#include "win32_window.h"
 
 #include <windows.h>
 
@@ -13,5 +14,5 @@ void ShellOpen(WindowRef owner, const std::string& path) noexcept {
                                                     const wchar_t*, int);
     auto* execute = reinterpret_cast<ShellExecuteFunction>(shell.Function("ShellExecuteW"));
     if (!execute) return;
-    execute(static_cast<HWND>(owner.handle), nullptr, WideFromText(path).c_str(), nullptr, nullptr, SW_RESTORE);
+    execute(HwndOf(owner.handle), nullptr, WideFromText(path).c_str(), nullptr, nullptr, SW_RESTORE);
 }

@@ -19,6 +19,14 @@ DC = '{http://purl.org/dc/elements/1.1/}'
 SEEN_PARTS = re.compile(r'word/(document|footnotes|endnotes|footer\d+)\.xml$')
 
 
+def documents_folder(argv):
+    """The folder of the documents to check: the first argument, taken off
+    `argv`, when it is a folder; else the committed documents."""
+    if len(argv) > 1 and os.path.isdir(argv[1]):
+        return argv.pop(1)
+    return os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets', 'documents')
+
+
 def workbook_texts(path):
     """(place, text) of every text cell, sheet by sheet."""
     book = xlrd.open_workbook(path)

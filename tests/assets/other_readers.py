@@ -20,11 +20,10 @@ from docx.enum.style import WD_STYLE_TYPE
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+from document_text import documents_folder  # noqa: E402
 from office_check import EXPECTED  # noqa: E402  (titles, totals and phrases, shared with the office check)
 
-DOCS = os.path.join(HERE, '..', '..', 'assets', 'documents')
-if len(sys.argv) > 1 and os.path.isdir(sys.argv[1]):
-    DOCS = sys.argv.pop(1)
+DOCS = documents_folder(sys.argv)
 
 SHEETS = {'doc1.xls': ['1 кв', 'Динамика'], 'doc2.xls': ['Лист1', 'Лист2', 'Лист3'],
           'doc3.xls': ['Себестоимость'], 'doc4.xls': ['1 кв', 'Структура'], 'doc8.xls': ['Лист1']}

@@ -18,9 +18,7 @@ sys.path.insert(0, HERE)
 import document_text  # noqa: E402
 import russian_agreement  # noqa: E402
 
-DOCS = os.path.join(HERE, '..', '..', 'assets', 'documents')
-if len(sys.argv) > 1 and os.path.isdir(sys.argv[1]):
-    DOCS = sys.argv.pop(1)
+DOCS = document_text.documents_folder(sys.argv)
 W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
 
 

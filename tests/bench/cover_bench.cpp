@@ -15,12 +15,14 @@
 #include "figures.h"
 #include "jpeg_image.h"
 #include "test_files.h"
+#include "win32_window.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -146,7 +148,8 @@ public:
         : dc_(CreateCompatibleDC(target)), bitmap_(CreateCompatibleBitmap(target, kWidth, kHeight)) {
         if (!dc_ || !bitmap_) throw std::runtime_error("cannot create the ready bitmap");
         previous_ = SelectObject(dc_, bitmap_);
-        cover.Draw(dc_, 0, 0, kWidth, kHeight);
+        TCanvas canvas{dc_};
+        cover.Draw(canvas, 0, 0, kWidth, kHeight);
     }
     ~ReadyBitmap() {
         SelectObject(dc_, previous_);
@@ -171,17 +174,20 @@ int Run() {
         return 1;
     }
     Target target;
-    TJPEGImage reduced(bytes->data(), bytes->size());
+    TJPEGImage reduced(std::as_bytes(std::span(*bytes)));
     const ReadyBitmap ready(target.Dc(), reduced);
 
     std::unique_ptr<TJPEGImage> image;
-    const Drawing cover = [&](HDC dc) { image->Draw(dc, 0, 0, kWidth, kHeight); };
+    const Drawing cover = [&](HDC dc) {
+        TCanvas canvas{dc};
+        image->Draw(canvas, 0, 0, kWidth, kHeight);
+    };
     const Drawing readyBitmap = [&](HDC dc) { ready.DrawOn(dc); };
     const auto [firstPaint, decode] = bench::MediansInTurns(
         kRuns,
         [&] {
             // A fresh picture each round: its first paint decodes it.
-            image = std::make_unique<TJPEGImage>(bytes->data(), bytes->size());
+            image = std::make_unique<TJPEGImage>(std::as_bytes(std::span(*bytes)));
             return target.Paint(cover);
         },
         [&] {

@@ -24,17 +24,11 @@
 namespace {
 
 using bench::Differences;
+using bench::kDecodedCoverBytes;
 using bench::Median;
 using bench::PrintFigure;
-using namespace std::chrono_literals;
 
-constexpr int kRounds = 9;
-constexpr double kWindowWaitMilliseconds = 20000;
-constexpr auto kPaintWait = 1s;
-constexpr auto kIdle = 5s;
 constexpr DWORD kExitWaitMilliseconds = 10000;
-// The cover, 1,760 x 2,490 pixels, decoded at 24 bits a pixel.
-constexpr double kDecodedCoverBytes = 13'147'200;
 
 double Now() {
     LARGE_INTEGER frequency, counter;
@@ -53,7 +47,7 @@ public:
     Launched(const std::string& name, const std::wstring& executable, const wchar_t* className,
              const std::vector<std::wstring>& arguments = {})
         : name_(name), program_(executable, {}, arguments) {
-        const double deadline = begin_ + kWindowWaitMilliseconds;
+        const double deadline = begin_ + std::chrono::duration<double, std::milli>(bench::kWindowWait).count();
         // A millisecond between looks keeps the error of the figure below one.
         while (!(window_ = program_.FindWindowOf(className))) {
             if (Now() > deadline) throw std::runtime_error(name_ + " showed no window");
@@ -131,14 +125,12 @@ int Run() {
     const std::wstring minimalExe = test::HostPath(MINIMAL_WINDOW_EXE);
 
     const auto figures = bench::ProgramRounds<Launched>(
-        kRounds,
         {[&](auto& slot) { slot.emplace("Tervalen", tervalenExe, L"TForm1"); },
          [&](auto& slot) { slot.emplace("the minimal program", minimalExe, L"MinimalWindow"); },
          [&](auto& slot) {
              slot.emplace("the minimal program with controls", minimalExe, L"MinimalWindow",
                           std::vector<std::wstring>{L"--controls"});
-         }},
-        kPaintWait, kIdle);
+         }});
     const bench::ProgramFigures& tervalen = figures[0];
     const bench::ProgramFigures& bare = figures[1];
     const bench::ProgramFigures& controls = figures[2];

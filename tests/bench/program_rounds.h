@@ -12,6 +12,16 @@
 
 namespace bench {
 
+// What the benchmarks of both programs share: their rounds, how long the
+// main window may take to show, the wait for its first paint after that,
+// and the idle time whose processor use is measured.
+inline constexpr int kProgramRounds = 9;
+inline constexpr std::chrono::milliseconds kWindowWait{20000};
+inline constexpr std::chrono::milliseconds kPaintWait{1000};
+inline constexpr std::chrono::milliseconds kIdleWait{5000};
+// The cover, 1,760 x 2,490 pixels, decoded at 24 bits a pixel.
+inline constexpr double kDecodedCoverBytes = 13'147'200;
+
 struct ProgramFigures {
     // Milliseconds from the start to the window shown.
     std::vector<double> start;
@@ -25,25 +35,23 @@ struct ProgramFigures {
 // StartMilliseconds(), PeakBytes(), ProcessorMilliseconds() and Close().
 // The figures come back in the order of `starts`.
 template <class Program>
-std::vector<ProgramFigures> ProgramRounds(int rounds,
-                                          const std::vector<std::function<void(std::optional<Program>&)>>& starts,
-                                          std::chrono::milliseconds paintWait, std::chrono::milliseconds idleWait) {
+std::vector<ProgramFigures> ProgramRounds(const std::vector<std::function<void(std::optional<Program>&)>>& starts) {
     const int count = static_cast<int>(starts.size());
     std::vector<ProgramFigures> figures(count);
-    for (int round = -1; round < rounds; ++round) {
+    for (int round = -1; round < kProgramRounds; ++round) {
         std::vector<std::optional<Program>> programs(count);
         for (int turn = 0; turn < count; ++turn) {
             const int i = (turn + round + count) % count;
             starts[i](programs[i]);
         }
         if (round >= 0) {
-            std::this_thread::sleep_for(paintWait);
+            std::this_thread::sleep_for(kPaintWait);
             std::vector<double> before(count);
             for (int i = 0; i < count; ++i) {
                 figures[i].peak.push_back(programs[i]->PeakBytes());
                 before[i] = programs[i]->ProcessorMilliseconds();
             }
-            std::this_thread::sleep_for(idleWait);
+            std::this_thread::sleep_for(kIdleWait);
             for (int i = 0; i < count; ++i) {
                 figures[i].idle.push_back(programs[i]->ProcessorMilliseconds() - before[i]);
                 figures[i].start.push_back(programs[i]->StartMilliseconds());

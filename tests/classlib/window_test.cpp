@@ -1,41 +1,55 @@
-// The class layer's windows under faults, in this process: a form built from
-// a definition, controls that fail while their windows are made or die before
-// them, clicks that arrive while a click's handler still runs, a cover that
-// cannot be decoded.
+// The class layer's windows under faults, in this process, on each backend:
+// a form built from a definition, controls whose windows cannot be made or
+// that die before their parent, clicks that arrive while a click's handler
+// still runs, a cover that cannot be decoded.
 #include "application.h"
 #include "button.h"
 #include "exceptions.h"
 #include "font.h"
 #include "form.h"
-#include "input.h"
 #include "parked_exception.h"
-#include "screenshot.h"
-#include "win32_window.h"
+#include "window_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The window system is set up once, as the program does before its first form.
+class WindowSystem : public ::testing::Environment {
+public:
+    void SetUp() override { Application.Initialize(); }
+};
+const auto* const kWindowSystem = ::testing::AddGlobalTestEnvironment(new WindowSystem);
+
 constexpr TFontDefinition kFont{"MS Sans Serif", -11, false};
 
-// A form of the class layer with the handlers a test gives it.
+// A form of the class layer with the handlers a test gives it; it counts the
+// windows made for it.
 class TestForm : public TForm {
 public:
     explicit TestForm(const TFormDefinition& definition, std::map<std::string, TNotifyEvent> handlers = {})
         : TForm(Application), handlers_(std::move(handlers)) {
         Load(definition);
     }
-    HWND Window() const { return static_cast<HWND>(Handle().handle); }
+
+    static inline int windowsMade = 0;
 
 protected:
     TNotifyEvent FindMethod(std::string_view name) override {
         const auto found = handlers_.find(std::string(name));
         return found != handlers_.end() ? found->second : TForm::FindMethod(name);
+    }
+    // Every control's window goes inside the form's: none can come before it.
+    TNativeWindow* CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) override {
+        ++windowsMade;
+        return TForm::CreateWindowHandle(parent, bounds);
     }
 
 private:
@@ -56,6 +70,14 @@ TFormDefinition FormOf(std::string_view className, std::span<const TControlDefin
 constexpr TControlDefinition ButtonAt(std::string_view name, int top, std::string_view onClick) {
     return {.kind = TControlKind::Button, .name = name, .left = 8, .top = top, .width = 120, .height = 25,
             .caption = name, .tabOrder = 0, .font = &kFont, .onClick = onClick};
+}
+
+// The form's control of that name.
+TControl& Child(const TControl& parent, std::string_view name) {
+    for (TControl* child : parent.Children()) {
+        if (child->Name() == name) return *child;
+    }
+    throw std::runtime_error("no control " + std::string(name));
 }
 
 std::string MessageOf(const std::function<void()>& action) {
@@ -82,21 +104,6 @@ std::vector<std::string> ParkedMessages() {
     return messages;
 }
 
-// Handles whatever is queued for this thread, as a modal wait does.
-void PumpMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-int windowsMade = 0;
-LRESULT CALLBACK CountCreations(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_CREATEWND) ++windowsMade;
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 class Windows : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_EQ(ParkedMessages(), std::vector<std::string>{}); }
@@ -105,92 +112,112 @@ protected:
 TEST_F(Windows, AnUnknownHandlerFailsTheFormBeforeAnyWindowIsMade) {
     static constexpr TControlDefinition kControls[] = {ButtonAt("Known", 8, "KnownClick"),
                                                        ButtonAt("Unknown", 48, "NoSuchClick")};
-    HHOOK hook = SetWindowsHookExW(WH_CBT, CountCreations, nullptr, GetCurrentThreadId());
-    ASSERT_TRUE(hook);
-    windowsMade = 0;
+    TestForm::windowsMade = 0;
     EXPECT_EQ(MessageOf([] { TestForm form(FormOf("TestUnknownHandler", kControls), {{"KnownClick", [](TObject*) {}}}); }),
               "Method NoSuchClick not found");
-    UnhookWindowsHookEx(hook);
-    EXPECT_EQ(windowsMade, 0);
+    EXPECT_EQ(TestForm::windowsMade, 0);
+    TestForm::windowsMade = 0;
+    TestForm made(FormOf("TestKnownHandlers", std::span(kControls, 1)), {{"KnownClick", [](TObject*) {}}});
+    EXPECT_EQ(TestForm::windowsMade, 1) << "the count sees the form's window";
 }
 
-// A control whose window fails while it is being made.
-class FailsWhileCreated : public TControl {
+// A control whose window the window system refuses to make.
+class RefusedWindow : public TControl {
 public:
-    FailsWhileCreated() : TControl("Failing") {}
+    RefusedWindow() : TControl("Refused") {}
 
 protected:
-    void* CreateWindowHandle(void* parent, const TBounds& bounds) override {
-        RegisterControlClass(L"TestFailsWhileCreated", false);
-        return CreateWindowExW(0, L"TestFailsWhileCreated", L"", WS_CHILD | WS_VISIBLE, bounds.left, bounds.top,
-                               bounds.width, bounds.height, static_cast<HWND>(parent), nullptr,
-                               GetModuleHandleW(nullptr), this);
-    }
-    std::intptr_t WindowProcedure(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
-        if (message == WM_CREATE) throw Exception("No room for the control");
-        return TControl::WindowProcedure(message, wParam, lParam);
-    }
+    TNativeWindow* CreateWindowHandle(TNativeWindow*, const TBounds&) override { return nullptr; }
 };
 
-TEST_F(Windows, AnErrorWhileAWindowIsCreatedStopsItsCreation) {
-    TestForm form(FormOf("TestFailingChild", {}));
+TEST_F(Windows, AControlWhoseWindowCannotBeMadeIsLeftWithoutParent) {
+    TestForm form(FormOf("TestRefusedChild", {}));
     const TFont font(kFont, -11);
-    FailsWhileCreated control;
-    EXPECT_EQ(MessageOf([&] { control.CreateIn(form, {8, 8, 50, 50}, font); }), "No room for the control");
-    EXPECT_FALSE(FindWindowExW(form.Window(), nullptr, L"TestFailsWhileCreated", nullptr)) << "its window lives on";
+    RefusedWindow control;
+    EXPECT_EQ(MessageOf([&] { control.CreateIn(form, {8, 8, 50, 50}, font); }), "Error creating window Refused");
     EXPECT_EQ(control.Handle().handle, nullptr);
-    EXPECT_TRUE(control.Parent() == &form || control.Parent() == nullptr);
+    EXPECT_EQ(control.Parent(), nullptr);
     EXPECT_TRUE(form.Children().empty());
 }
 
-TEST_F(Windows, AControlThatDiesLeavesNoLinkInItsWindow) {
+// A form that cannot take a child once the child's window exists.
+class RefusingForm : public TestForm {
+public:
+    using TestForm::TestForm;
+    void ChildCreated(TControl&) override { throw Exception("No room for the control"); }
+};
+
+TEST_F(Windows, AChildItsParentCannotTakeLosesItsWindowAndHasNoParent) {
+    RefusingForm form(FormOf("TestRefusingParent", {}));
+    const TFont font(kFont, -11);
+    TButton button("Refused", "Refused");
+    EXPECT_EQ(MessageOf([&] { button.CreateIn(form, {8, 8, 100, 25}, font); }), "No room for the control");
+    EXPECT_EQ(button.Handle().handle, nullptr);
+    EXPECT_EQ(button.Parent(), nullptr);
+    EXPECT_TRUE(form.Children().empty());
+}
+
+TEST_F(Windows, AControlThatDiesTakesItsWindowAndLeavesItsParent) {
     TestForm form(FormOf("TestDyingChild", {}));
     const TFont font(kFont, -11);
     int clicks = 0;
-    HWND window = nullptr;
+    WindowRef window;
     {
         TButton button("Dying", "Dying");
         button.OnClick = [&](TObject*) { ++clicks; };
         button.CreateIn(form, {8, 8, 100, 25}, font);
-        window = static_cast<HWND>(button.Handle().handle);
-        ASSERT_EQ(ControlFromWindow(window), &button);
+        window = button.Handle();
+        ASSERT_TRUE(test::WindowExists(window));
+        ASSERT_EQ(form.Children(), std::vector<TControl*>{&button});
     }
-    EXPECT_FALSE(IsWindow(window) && ControlFromWindow(window)) << "the window still leads to the dead control";
-    // A click reported for that window reaches no one.
-    SendMessageW(form.Window(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(window));
+    EXPECT_FALSE(test::WindowExists(window)) << "the window outlives its control";
+    EXPECT_TRUE(form.Children().empty()) << "the form still leads to the dead control";
+    test::ProcessEvents();
     EXPECT_EQ(clicks, 0);
+}
+
+// A system control's window, gone with its parent's, no longer leads to the
+// control, nor the control to it.
+TEST_F(Windows, AControlWhoseParentGoesFirstIsLeftWithoutWindowOrParent) {
+    auto form = std::make_unique<TestForm>(FormOf("TestParentGoesFirst", {}));
+    const TFont font(kFont, -11);
+    TButton button("Outliving", "Outliving");
+    button.CreateIn(*form, {8, 8, 100, 25}, font);
+    form.reset();
+    EXPECT_EQ(button.Handle().handle, nullptr) << "the window went with the form's";
+    EXPECT_EQ(button.Parent(), nullptr);
 }
 
 TEST_F(Windows, AClickWhileAClickHandlerRunsIsIgnored) {
     static constexpr TControlDefinition kControls[] = {ButtonAt("First", 8, "FirstClick"),
                                                        ButtonAt("Second", 48, "SecondClick")};
     int first = 0, second = 0;
-    HWND firstButton = nullptr, secondButton = nullptr;
+    const TControl* firstButton = nullptr;
+    const TControl* secondButton = nullptr;
     TestForm form(FormOf("TestNestedClicks", kControls),
                   {{"FirstClick",
                     [&](TObject*) {
                         ++first;
-                        // Clicks that come while the handler waits and pumps
-                        // messages, as the shell's open request may.
-                        PostMessageW(secondButton, BM_CLICK, 0, 0);
-                        PostMessageW(firstButton, BM_CLICK, 0, 0);
-                        PumpMessages();
+                        // Clicks that come while the handler waits for the
+                        // window system, as the shell's open request may.
+                        test::PostClick(*secondButton);
+                        test::PostClick(*firstButton);
+                        test::ProcessEvents();
                     }},
                    {"SecondClick", [&](TObject*) { ++second; }}});
     form.Show();
-    firstButton = FindWindowExW(form.Window(), nullptr, L"Button", L"First");
-    secondButton = FindWindowExW(form.Window(), nullptr, L"Button", L"Second");
-    ASSERT_TRUE(firstButton && secondButton);
+    firstButton = &Child(form, "First");
+    secondButton = &Child(form, "Second");
 
-    SendMessageW(firstButton, BM_CLICK, 0, 0);
-    PumpMessages();
+    test::SendClick(*firstButton);
+    test::ProcessEvents();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
 
     // Once the handler has returned, clicks work again.
-    SendMessageW(secondButton, BM_CLICK, 0, 0);
-    SendMessageW(firstButton, BM_CLICK, 0, 0);
-    PumpMessages();
+    test::SendClick(*secondButton);
+    test::SendClick(*firstButton);
+    test::ProcessEvents();
     EXPECT_EQ(second, 1);
     EXPECT_EQ(first, 2);
 }
@@ -208,36 +235,14 @@ TEST_F(Windows, ACoverThatCannotBeDecodedIsReportedOnceAndThePageShowsInItsPlace
                                                         .picture = "BROKENCOVER"}};
     TestForm form(FormOf("TestBrokenCover", kControls));
     form.Show();
-    SetForegroundWindow(form.Window());
-    HWND image = FindWindowExW(form.Window(), nullptr, L"TImage", nullptr);
-    ASSERT_TRUE(image);
+    test::BringToFront(form);
+    const TControl& image = Child(form, "Cover");
 
-    RedrawWindow(image, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    test::RepaintNow(image);
     EXPECT_EQ(ParkedMessages(), std::vector<std::string>{"JPEG error: Quantization table 0x01 was not defined"});
-    for (int paint = 0; paint < 3; ++paint) RedrawWindow(image, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    for (int paint = 0; paint < 3; ++paint) test::RepaintNow(image);
     EXPECT_EQ(ParkedMessages(), std::vector<std::string>{}) << "reported again by a later paint";
-
-    RECT place;
-    GetWindowRect(image, &place);
-    const COLORREF page = GetSysColor(COLOR_BTNFACE);
-    std::string seen = "no screenshot";
-    const bool pageShows = test::WaitUntil(
-        [&] {
-            // What a window painted reaches the screen only as its thread
-            // reads its messages (Wine 10), as the program's loop does.
-            PumpMessages();
-            const auto shot = test::CaptureScreen(place, "broken-cover");
-            if (!shot) return false;
-            for (int y = 0; y < shot->height; ++y)
-                for (int x = 0; x < shot->width; ++x)
-                    if (shot->At(x, y) != page) {
-                        seen = std::to_string(x) + "," + std::to_string(y) + " is " + std::to_string(shot->At(x, y));
-                        return false;
-                    }
-            return true;
-        },
-        10000);
-    EXPECT_TRUE(pageShows) << seen << ", not the page's " << page;
+    EXPECT_TRUE(test::ScreenShowsOnlyThePageOver(image));
 }
 
 }  // namespace

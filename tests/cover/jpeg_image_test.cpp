@@ -2,10 +2,8 @@
 // shrunk into the image control's rectangle by dropping rows and columns.
 #include "canvas.h"
 #include "exceptions.h"
+#include "host.h"
 #include "jpeg_image.h"
-#include "test_files.h"
-
-#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -13,18 +11,18 @@
 #include <cstdint>
 #include <ostream>
 #include <sstream>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-
 constexpr int kControlWidth = 137;
 constexpr int kControlHeight = 193;
 
 std::string CoverBytes() {
-    const auto bytes = test::ReadFile(test::HostPath(COVER_JPEG));
+    const auto bytes = test::ReadBytes(COVER_JPEG);
     if (!bytes) throw std::runtime_error("cannot read the cover");
     return *bytes;
 }
@@ -66,24 +64,13 @@ struct Reference {
     std::string rgb;
 };
 
-Reference Djpeg(const std::wstring& options) {
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    const std::wstring output = std::wstring(folder) + L"cover_reference.ppm";
-    std::wstring command = L"\"" + test::HostPath(DJPEG_EXE) + L"\" " + options + L" -outfile \"" + output + L"\" \"" +
-                           test::HostPath(COVER_JPEG) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        throw std::runtime_error("cannot start djpeg");
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    const auto ppm = test::ReadFile(output);
-    test::Remove(output);
+Reference Djpeg(const std::vector<std::string>& options) {
+    const std::string output = test::ScratchPath("cover_reference.ppm");
+    std::vector<std::string> arguments = options;
+    arguments.insert(arguments.end(), {"-outfile", output, COVER_JPEG});
+    const int code = test::RunToEnd(DJPEG_EXE, arguments);
+    const auto ppm = test::ReadBytes(output);
+    test::RemoveScratch(output);
     if (code != 0 || !ppm) throw std::runtime_error("djpeg failed");
 
     // Binary PPM: "P6", width, height, maximum 255, one white-space byte, pixels.
@@ -105,19 +92,19 @@ Reference Djpeg(const std::wstring& options) {
 struct Screen {
     const char* name;
     int bitsPerPixel;
-    const wchar_t* djpegOptions;
+    std::vector<std::string> djpegOptions;
 };
 
 void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
 
-const Screen kScreens[] = {{"TrueColour", 32, L"-dct float"}, {"Palette", 8, L"-dct float -colors 236"}};
+// The palette cases run only where the platform has palette devices (Windows).
+const Screen kScreens[] = {{"TrueColour", 32, {"-dct", "float"}},
+                           {"Palette", 8, {"-dct", "float", "-colors", "236"}}};
 
 class CoverOn : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override {
-        HDC screen = GetDC(nullptr);
-        const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-        ReleaseDC(nullptr, screen);
+        const int bits = Canvas::ScreenBitsPerPixel();
         ASSERT_EQ(bits <= 8, GetParam().bitsPerPixel <= 8) << "the screen has " << bits << " bits a pixel";
     }
 
@@ -125,7 +112,7 @@ protected:
     void DrawOnce() {
         Canvas first(kControlWidth, kControlHeight, GetParam().bitsPerPixel,
                      GetParam().bitsPerPixel == 8 ? GreyTable() : std::vector<Rgb>{});
-        image_.Draw(first.Dc(), 0, 0, kControlWidth, kControlHeight);
+        image_.Draw(first.Native(), 0, 0, kControlWidth, kControlHeight);
     }
     // A canvas of the parameter's depth that shows the decoded colours exactly.
     std::vector<Rgb> TableFor(Rgb extra) const {
@@ -136,7 +123,7 @@ protected:
     }
 
     std::string bytes_ = CoverBytes();
-    TJPEGImage image_{bytes_.data(), bytes_.size()};
+    TJPEGImage image_{std::as_bytes(std::span(bytes_))};
 };
 
 TEST_P(CoverOn, DecodesAtFullSizeExactlyAsDjpegWithTheFloatingPointTransform) {
@@ -176,8 +163,8 @@ TEST_P(CoverOn, IsDecodedOnlyByTheFirstDraw) {
     // fail ("not a JPEG file") or give other pixels.
     std::fill(bytes_.begin(), bytes_.end(), '\0');
     Canvas canvas(kControlWidth, kControlHeight, GetParam().bitsPerPixel, TableFor(0));
-    ASSERT_NO_THROW(image_.Draw(canvas.Dc(), 0, 0, kControlWidth, kControlHeight));
-    ASSERT_NO_THROW(image_.Draw(canvas.Dc(), 0, 0, kControlWidth, kControlHeight));
+    ASSERT_NO_THROW(image_.Draw(canvas.Native(), 0, 0, kControlWidth, kControlHeight));
+    ASSERT_NO_THROW(image_.Draw(canvas.Native(), 0, 0, kControlWidth, kControlHeight));
 
     const TJPEGPixels after = image_.Pixels();
     EXPECT_EQ(after.bits, decoded.bits);
@@ -185,8 +172,8 @@ TEST_P(CoverOn, IsDecodedOnlyByTheFirstDraw) {
 }
 
 // The source rows (or columns) that fall to one destination pixel when `n`
-// are shrunk from `total`, widened by one on each side: GDI does not say
-// where in a cell it samples, and its stepping may round either way.
+// are shrunk from `total`, widened by one on each side: a platform's drawing
+// need not sample the middle of a cell, and its stepping may round either way.
 struct Span {
     int first, last;
 };
@@ -203,7 +190,7 @@ TEST_P(CoverOn, DrawingDropsRowsAndColumnsAndCoversTheWholeRectangle) {
     constexpr int kLeft = 20, kTop = 30, kWidth = 200, kHeight = 250;
     Canvas canvas(kWidth, kHeight, GetParam().bitsPerPixel, TableFor(untouched));
     canvas.Fill(untouched);
-    image_.Draw(canvas.Dc(), kLeft, kTop, kControlWidth, kControlHeight);
+    image_.Draw(canvas.Native(), kLeft, kTop, kControlWidth, kControlHeight);
 
     const std::vector<Rgb> shown = canvas.Colours();
     auto drawn = [&](int x, int y) { return shown[static_cast<std::size_t>(kTop + y) * kWidth + kLeft + x]; };
@@ -251,15 +238,13 @@ TEST_P(CoverOn, APartialRepaintShowsWhatAWholePaintShowsThere) {
     DrawOnce();
     const Rgb untouched = AbsentColour(image_.Pixels());
     Canvas whole(kControlWidth, kControlHeight, GetParam().bitsPerPixel, TableFor(untouched));
-    image_.Draw(whole.Dc(), 0, 0, kControlWidth, kControlHeight);
+    image_.Draw(whole.Native(), 0, 0, kControlWidth, kControlHeight);
 
-    constexpr RECT kBand{37, 50, 101, 120};
+    constexpr TBounds kBand{37, 50, 64, 70};
     Canvas part(kControlWidth, kControlHeight, GetParam().bitsPerPixel, TableFor(untouched));
     part.Fill(untouched);
-    HRGN band = CreateRectRgn(kBand.left, kBand.top, kBand.right, kBand.bottom);
-    SelectClipRgn(part.Dc(), band);
-    DeleteObject(band);
-    image_.Draw(part.Dc(), 0, 0, kControlWidth, kControlHeight);
+    part.ClipTo(kBand);
+    image_.Draw(part.Native(), 0, 0, kControlWidth, kControlHeight);
 
     const std::vector<Rgb> expected = whole.Colours();
     const std::vector<Rgb> shown = part.Colours();
@@ -267,7 +252,8 @@ TEST_P(CoverOn, APartialRepaintShowsWhatAWholePaintShowsThere) {
     for (int y = 0; y < kControlHeight; ++y)
         for (int x = 0; x < kControlWidth; ++x) {
             const std::size_t at = static_cast<std::size_t>(y) * kControlWidth + x;
-            const bool inside = x >= kBand.left && x < kBand.right && y >= kBand.top && y < kBand.bottom;
+            const bool inside = x >= kBand.left && x < kBand.left + kBand.width && y >= kBand.top &&
+                                y < kBand.top + kBand.height;
             if (shown[at] != (inside ? expected[at] : untouched)) ++wrong;
         }
     EXPECT_EQ(wrong, 0);
@@ -313,7 +299,7 @@ class DamagedHeader : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedHeader, RaisesException) {
     const std::string bytes = GetParam().make(CoverBytes());
-    EXPECT_THROW(TJPEGImage(bytes.data(), bytes.size()), Exception);
+    EXPECT_THROW(TJPEGImage{std::as_bytes(std::span(bytes))}, Exception);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, DamagedHeader, ::testing::ValuesIn(kDamages),
@@ -324,7 +310,7 @@ TEST(CoverHeader, IsAllThatConstructionReads) {
     std::string bytes = CoverBytes();
     const std::size_t scan = Segment(bytes, 0xDA);
     bytes.resize(scan + SegmentSize(bytes, scan));
-    const TJPEGImage image(bytes.data(), bytes.size());
+    const TJPEGImage image(std::as_bytes(std::span(bytes)));
     EXPECT_EQ(image.Width(), 1760);
     EXPECT_EQ(image.Height(), 2490);
     EXPECT_EQ(image.Pixels().bits, nullptr);

@@ -1,8 +1,10 @@
 """Packs the release from the two built programs with scripts/make-dist.py,
 then unpacks every artefact with tools that did not make it (unzip for the
-zips, bsdtar for the disc image, sha256sum for the sums) and checks what a
-reader and a publisher get. Leaves the unpacked disc in WORK/disc for the
-tests that start the program from it and open its page in a browser.
+zips, bsdtar for the disc image, sha256sum for the sums, msitools for the
+installer packages) and checks what a reader, a publisher and an
+administrator get. Leaves the unpacked disc in WORK/disc for the tests that
+start the program from it and open its page in a browser, and installer
+packages of a newer version in WORK/newer for the test that installs them.
 
 usage: check_dist.py WORK X64_EXE X86_EXE [unittest options]"""
 import configparser
@@ -11,11 +13,13 @@ import shutil
 import struct
 import subprocess
 import sys
+import time
 import unittest
 from html.parser import HTMLParser
 from pathlib import Path
 from urllib.parse import unquote, urljoin, urlsplit
 
+import pefile
 from PIL import Image, ImageChops, ImageStat
 
 SOURCE = Path(__file__).resolve().parent.parent.parent
@@ -33,6 +37,10 @@ WEB_ZIP = f"Tervalen-{VERSION}-web.zip"
 ROWS = catalogue()
 FOLDER = "Документы"
 PAGE_FILES = sorted(["index.html", "cover.jpg", *(f"{FOLDER}/{row['file']}" for row in ROWS)])
+MSIS = {"x64": f"Tervalen-{VERSION}-windows-x64.msi", "x86": f"Tervalen-{VERSION}-windows-x86.msi"}
+NEWER = WORK / "newer"
+# The next version up: only the last number grows.
+NEWER_VERSION = ".".join(VERSION.split(".")[:-1] + [str(int(VERSION.split(".")[-1]) + 1)])
 # The PE machine of each build, as its COFF header records it.
 MACHINES = {"x64": 0x8664, "x86": 0x014C}
 PROGRAMS = {"x64": X64_EXE, "x86": X86_EXE}
@@ -69,16 +77,37 @@ def setUpModule():
     run(sys.executable, str(SOURCE / "scripts" / "make-dist.py"), str(DIST), str(X64_EXE), str(X86_EXE))
     DISC.mkdir(parents=True)
     run("bsdtar", "-xf", str(DIST / ISO), "-C", str(DISC))
+    NEWER.mkdir()
+    for arch, program in PROGRAMS.items():
+        run(sys.executable, str(SOURCE / "scripts" / "installer_package.py"),
+            str(NEWER / f"Tervalen-{NEWER_VERSION}-windows-{arch}.msi"), arch, NEWER_VERSION, str(program),
+            str(commit_time()))
+
+
+def commit_time():
+    return int(run("git", "-C", str(SOURCE), "log", "-1", "--format=%ct"))
+
+
+def msi_table(package, table):
+    """The rows of one table of an installer package, as msiinfo exports them
+    (tab-separated, after three header lines)."""
+    lines = run("msiinfo", "export", str(package), table).splitlines()
+    return [line.split("\t") for line in lines[3:] if line]
+
+
+def msi_properties(package):
+    return dict(msi_table(package, "Property"))
 
 
 class Artefacts(unittest.TestCase):
-    def test_exactly_the_three_zips_the_disc_image_and_their_sums(self):
+    def test_exactly_the_three_zips_the_disc_image_the_installers_and_their_sums(self):
         self.assertEqual(sorted(p.name for p in DIST.iterdir()),
-                         sorted([*ZIPS.values(), WEB_ZIP, ISO, "SHA256SUMS"]))
+                         sorted([*ZIPS.values(), WEB_ZIP, ISO, *MSIS.values(), "SHA256SUMS"]))
 
     def test_the_sums_check_out_and_cover_every_artefact(self):
         out = run("sha256sum", "--check", "--strict", "SHA256SUMS", cwd=DIST)
-        self.assertEqual(sorted(out.splitlines()), sorted(f"{name}: OK" for name in [*ZIPS.values(), WEB_ZIP, ISO]))
+        self.assertEqual(sorted(out.splitlines()),
+                         sorted(f"{name}: OK" for name in [*ZIPS.values(), WEB_ZIP, ISO, *MSIS.values()]))
 
     def test_a_changed_artefact_fails_the_sums(self):
         copy = WORK / "tampered"
@@ -251,6 +280,73 @@ class ReadersPage(unittest.TestCase):
             self.assertLess(max(ImageStat.Stat(difference).mean), 8, "not the book's cover")
         self.assertLess((DISC / "cover.jpg").stat().st_size, embedded("COVER").stat().st_size / 4)
 
+
+class Installers(unittest.TestCase):
+    """What an administrator's tools read from the packages before installing."""
+
+    def test_each_holds_its_build_for_program_files_and_nothing_else(self):
+        for arch, name in MSIS.items():
+            with self.subTest(arch):
+                unpacked = WORK / "msi" / arch
+                unpacked.mkdir(parents=True)
+                run("msiextract", "-C", str(unpacked), str(DIST / name))
+                # Where msiextract puts Program Files is its own choice.
+                files = [p for p in unpacked.rglob("*") if p.is_file()]
+                self.assertEqual([(p.parent.name, p.name) for p in files], [("Tervalen", "Tervalen.exe")])
+                program = files[0].read_bytes()
+                self.assertTrue(program == PROGRAMS[arch].read_bytes(), "not the built program")
+                directories = {row[0]: row for row in msi_table(DIST / name, "Directory")}
+                folder = {"x64": "ProgramFiles64Folder", "x86": "ProgramFilesFolder"}[arch]
+                self.assertEqual(directories["INSTALLDIR"][1:], [folder, "Tervalen"])
+
+    def test_per_machine_one_upgrade_code_and_a_product_code_per_version_and_build(self):
+        properties = {arch: msi_properties(DIST / name) for arch, name in MSIS.items()}
+        newer = {arch: msi_properties(NEWER / f"Tervalen-{NEWER_VERSION}-windows-{arch}.msi") for arch in MSIS}
+        for arch in MSIS:
+            with self.subTest(arch):
+                found = properties[arch]
+                self.assertEqual(found["ALLUSERS"], "1")
+                self.assertEqual((found["ProductName"], found["Manufacturer"], found["ProductVersion"]),
+                                 ("Tervalen", "Tervalen", VERSION))
+                self.assertEqual(found["ARPPRODUCTICON"], "Tervalen.ico")
+                self.assertEqual(newer[arch]["ProductVersion"], NEWER_VERSION)
+        # Older versions and the other build of this one are replaced; newer ones refuse it.
+        for arch, name in MSIS.items():
+            with self.subTest(arch):
+                self.assertEqual(sorted(msi_table(DIST / name, "Upgrade")), [
+                    [properties[arch]["UpgradeCode"], "", VERSION, "", "513", "", "WIX_UPGRADE_DETECTED"],
+                    [properties[arch]["UpgradeCode"], VERSION, "", "", "2", "", "WIX_DOWNGRADE_DETECTED"],
+                ])
+        codes = [found["ProductCode"] for found in [*properties.values(), *newer.values()]]
+        self.assertEqual(len(set(codes)), 4, "a product code shared")
+        self.assertEqual({found["UpgradeCode"] for found in [*properties.values(), *newer.values()]},
+                         {"{0670F3FD-F1A3-416C-B977-AD9BA167F8B8}"}, "the upgrade code is Tervalen's for good")
+
+    def test_the_shortcut_comment_is_the_russian_description_in_the_databases_code_page(self):
+        for arch, name in MSIS.items():
+            with self.subTest(arch):
+                codepage = run("msiinfo", "export", str(DIST / name), "_ForceCodepage").splitlines()[2]
+                self.assertEqual(codepage, "1251\t_ForceCodepage")
+                [shortcut] = msi_table(DIST / name, "Shortcut")
+                self.assertEqual(shortcut[1:5], ["ProgramMenuFolder", "Tervalen", "Program", "[INSTALLDIR]Tervalen.exe"])
+                self.assertEqual(shortcut[6], "Справочные документы к книге по экономике строительства")
+                description = pefile.PE(str(PROGRAMS[arch])).FileInfo[0][0].StringTable[0].entries[b"FileDescription"]
+                self.assertEqual(shortcut[6], description.decode())
+
+    def test_the_summary_names_the_platform_russian_the_commits_time_and_a_package_code_of_its_own(self):
+        package_codes = set()
+        for package in [*(DIST / name for name in MSIS.values()), *NEWER.iterdir()]:
+            with self.subTest(package.name):
+                # msiinfo writes the dates as ctime does, in local time.
+                listed = subprocess.run(["msiinfo", "suminfo", str(package)], check=True, capture_output=True,
+                                        text=True, env={**os.environ, "TZ": "UTC"}).stdout
+                summary = dict(line.split(": ", 1) for line in listed.splitlines())
+                platform = "Intel" if package.name.endswith("-x86.msi") else "x64"
+                self.assertEqual(summary["Template"], f"{platform};1049")
+                expected = time.asctime(time.gmtime(commit_time()))
+                self.assertEqual((summary["Created"], summary["Last saved"]), (expected, expected))
+                package_codes.add(summary["Revision number (UUID)"])
+        self.assertEqual(len(package_codes), 4, "a package code shared")
 
 if __name__ == "__main__":
     unittest.main()

@@ -52,7 +52,7 @@ class Reproducible(unittest.TestCase):
         cls.second = make_dist(WORK / "second", copies, "Asia/Vladivostok", "077", "C")
 
     def test_every_artefact_is_byte_for_byte_the_same(self):
-        self.assertEqual(len(self.first), 5)
+        self.assertEqual(len(self.first), 7)
         self.assertEqual(list(self.first), list(self.second))
         for name, data in self.first.items():
             with self.subTest(name):

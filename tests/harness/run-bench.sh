@@ -15,6 +15,8 @@ cleanup() {
 }
 
 . "$HARNESS/i386.sh"
+. "$HARNESS/test-home.sh"
+use_test_home "$(cd "$1" && pwd)/test-home"
 
 for tree in "$@"; do
   BUILD=$(cd "$tree" && pwd)

@@ -9,6 +9,8 @@ BUILD=$(cd "$1" && pwd)
 BUILD_X86=${2:-$BUILD-x86}
 HARNESS=$(cd "$(dirname "$0")" && pwd)
 . "$HARNESS/wine-setup.sh"
+. "$HARNESS/test-home.sh"
+use_test_home "$BUILD/test-home"
 
 cleanup() {
   [ -n "${WATCHER_PID:-}" ] && kill "$WATCHER_PID" 2>/dev/null

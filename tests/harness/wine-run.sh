@@ -5,7 +5,9 @@
 # writes past 1 MiB failing as on a full disk), root-1252 (a Western Windows),
 # root-1251-120dpi and root-1251-144dpi (a Cyrillic Windows on a screen of
 # that density, which TERVALEN_TEST_DENSITY names), user-1251 (a
-# Cyrillic Windows as an unprivileged user, for file permissions).
+# Cyrillic Windows as an unprivileged user, for file permissions),
+# root-1251-installer (a Cyrillic Windows of its own, where Tervalen's
+# installer packages are installed and removed).
 set -eu
 build=$1 profile=$2
 shift 2
@@ -25,6 +27,11 @@ case $profile in
     density=${profile#root-1251-}
     exec env WINEPREFIX="$wine_root/$profile" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 TERVALEN_TEST_CODE_PAGE=1251 \
       TERVALEN_TEST_DENSITY="${density%dpi}" "$@" ;;
+  root-1251-installer)
+    # Wine's menu builder would copy the installed shortcut into the Linux
+    # desktop's menus, in this machine's home folder.
+    exec env WINEPREFIX="$wine_root/$profile" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 TERVALEN_TEST_CODE_PAGE=1251 \
+      WINEDLLOVERRIDES=winemenubuilder.exe=d "$@" ;;
   root-1252)
     exec env WINEPREFIX="$wine_root/root-1252" LANG=C.UTF-8 LC_ALL=C.UTF-8 TERVALEN_TEST_CODE_PAGE=1252 "$@" ;;
   user-1251)

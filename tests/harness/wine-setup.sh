@@ -5,7 +5,7 @@
 WINE=/usr/lib/wine/wine64
 WINE_ROOT=$BUILD/wine
 TEST_USER=tervalen-test
-PROFILES="root-1251 root-1252 root-1251-120dpi root-1251-144dpi user-1251"
+PROFILES="root-1251 root-1252 root-1251-120dpi root-1251-144dpi user-1251 root-1251-installer"
 
 make_locale() {
   # Wine takes the system code page from the Unix locale; ru_RU.UTF-8 gives 1251.

@@ -177,17 +177,19 @@ class Program:
         """Selects and copies a window's text as a reader would: a click on
         its first line of text, Ctrl+A, Ctrl+C. Where the text lies depends
         on Qt's version (6.8 sets a message box's text further right than
-        6.4), so the click goes where the screen shows it."""
+        6.4), so the click goes where the screen shows it; a box that shows
+        no text above its buttons gets no click."""
         left, top, width, height = self.geometry(window)
         shot = self._log.with_name("window-text.png")
 
-        def text_shown():
+        def painted():
             screenshot(shot, left, top, width, height)
-            return first_text_point(shot)
+            return is_painted(shot)
 
-        point = wait_until(text_shown, 5)
-        assert point, "the window shows no text within 5 s"
-        self.click(left + point[0], top + point[1])
+        assert wait_until(painted, 5), "the window was not painted within 5 s"
+        point = first_text_point(shot, height // 2)
+        if point:
+            self.click(left + point[0], top + point[1])
         self.keys("ctrl+a", "ctrl+c")
 
     def close(self):
@@ -229,16 +231,22 @@ def screenshot(path, left, top, width, height):
     x_client(["import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}", "+repage", str(path)])
 
 
-def first_text_point(path):
-    """A point of a picture's first line of dark text: the leftmost dark pixel
-    of the topmost row that has one. Coloured pixels (an icon's red) and
-    light ones do not count."""
+def is_painted(path):
+    """Whether a window's picture shows its light background at its top left
+    corner; a window not yet painted is black."""
+    from PIL import Image
+    return min(Image.open(path).convert("RGB").getpixel((0, 0))) > 150
+
+
+def first_text_point(path, rows):
+    """A point of the first line of dark text in a picture's top `rows` rows:
+    the leftmost dark pixel of the topmost row that has one, or None.
+    Coloured pixels (an icon's red) and light ones do not count."""
     from PIL import Image
     picture = Image.open(path).convert("RGB")
-    width, height = picture.size
     pixels = picture.load()
-    for y in range(height):
-        for x in range(width):
+    for y in range(min(rows, picture.height)):
+        for x in range(picture.width):
             if max(pixels[x, y]) < 100:
                 return x, y
     return None

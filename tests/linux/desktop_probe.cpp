@@ -6,6 +6,9 @@
 //                                 inside its tab widget
 //   desktop_probe clipboard       the clipboard's text (a message box copies
 //                                 its text there on Ctrl+C)
+//   desktop_probe hold-clipboard TEXT
+//                                 puts TEXT on the clipboard and keeps it there
+//                                 until another program takes the clipboard
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -42,6 +45,14 @@ int main(int argc, char** argv) {
         std::printf("%s", QGuiApplication::clipboard()->text().toUtf8().constData());
         return 0;
     }
-    std::fprintf(stderr, "usage: desktop_probe text-height | text-width TEXT | page-offset | clipboard\n");
+    if (argc == 3 && std::strcmp(argv[1], "hold-clipboard") == 0) {
+        // On X the clipboard's text lives in the program that put it there.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QString::fromUtf8(argv[2]));
+        QObject::connect(clipboard, &QClipboard::dataChanged, &application, &QCoreApplication::quit);
+        return QApplication::exec();
+    }
+    std::fprintf(stderr, "usage: desktop_probe text-height | text-width TEXT | page-offset | clipboard | "
+                         "hold-clipboard TEXT\n");
     return 2;
 }

@@ -5,6 +5,7 @@ error box and the failed-open message, at scale 1 and 2.
 Arguments: the program, desktop_probe, and the folder for screenshots."""
 
 import pathlib
+import subprocess
 import sys
 import time
 import unittest
@@ -25,6 +26,25 @@ def probe(home, *arguments, scale=1):
     if scale != 1:
         env["QT_SCALE_FACTOR"] = str(scale)
     return x_client([PROBE, *arguments], env=env)
+
+
+def copied_text(home, program, box):
+    """The text of a message box, as selecting it all and copying it gives it.
+    The clipboard holds a mark first: an empty text copies nothing, and the
+    mark stays."""
+    mark = "nothing copied"
+    holder = subprocess.Popen([PROBE, "hold-clipboard", mark], env=home.env)
+    try:
+        if not wait_until(lambda: probe(home, "clipboard") == mark, 5):
+            raise AssertionError("the clipboard does not take the mark")
+        program.copy_text(box)
+        # A copy ends the holder's ownership, and the holder.
+        wait_until(lambda: holder.poll() is not None, NOTHING_WAIT)
+        copied = probe(home, "clipboard")
+    finally:
+        holder.kill()
+        holder.wait()
+    return "" if copied == mark else copied
 
 
 def layout_text_height(home):
@@ -260,9 +280,7 @@ class FailedStart(unittest.TestCase):
                 program = Program(FAILING, home, env={"TERVALEN_TEST_FAILURE": failure})
                 box = program.window
                 self.assertEqual(program.title(box), "Tervalen")
-                if shown:
-                    program.copy_text(box)
-                    self.assertEqual(wait_until(lambda: probe(home, "clipboard"), 5), shown)
+                self.assertEqual(copied_text(home, program, box), shown)
                 program.keys("Return")
                 self.assertEqual(program.process.wait(20), 0)
                 program.close()

@@ -6,6 +6,8 @@ set -eu
 BUILD=$(cd "$1" && pwd)
 
 . "$(dirname "$0")/../harness/display.sh"
+. "$(dirname "$0")/../harness/test-home.sh"
+use_test_home "$BUILD/test-home"
 
 trap stop_display EXIT INT TERM
 start_display 1600x1200x24

@@ -6,6 +6,7 @@
 #include "figures.h"
 #include "jpeg_decoder.h"
 #include "jpeg_image.h"
+#include "qt_window.h"
 
 #include <QImage>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,7 +35,7 @@ std::string ReadCover() {
 }
 
 void DecodeIntoFreshBuffer(const std::string& cover) {
-    TJPEGDecoder jpeg(cover.data(), cover.size());
+    TJPEGDecoder jpeg(std::as_bytes(std::span(cover)));
     jpeg.Start(TJPEGDecoder::TOutput::Bgr);
     const std::size_t stride = (static_cast<std::size_t>(jpeg.Width()) * 3 + 3) / 4 * 4;
     // Left uninitialised, as the picture's own bitmap is: libjpeg writes every byte.
@@ -56,9 +58,10 @@ int Run() {
         kRounds,
         [&] {
             // A fresh picture each round: its first paint decodes it.
-            TJPEGImage picture(cover.data(), cover.size());
+            TJPEGImage picture(std::as_bytes(std::span(cover)));
             QPainter painter(&target);
-            return bench::Milliseconds([&] { picture.Draw(&painter, 0, 0, kWidth, kHeight); });
+            TCanvas canvas{painter, QBrush()};
+            return bench::Milliseconds([&] { picture.Draw(canvas, 0, 0, kWidth, kHeight); });
         },
         [&] { return bench::Milliseconds([&] { DecodeIntoFreshBuffer(cover); }); });
     bench::PrintFigure("cover_first_paint", firstPaint, "ms", "in-process decode into a fresh buffer", decode);

@@ -33,16 +33,10 @@ extern char** environ;
 namespace {
 
 using bench::Differences;
+using bench::kDecodedCoverBytes;
 using bench::Median;
 using bench::PrintFigure;
 using namespace std::chrono_literals;
-
-constexpr int kRounds = 9;
-constexpr auto kWindowWait = 20s;
-constexpr auto kPaintWait = 1s;
-constexpr auto kIdle = 5s;
-// The cover, 1,760 x 2,490 pixels, decoded at 24 bits a pixel.
-constexpr double kDecodedCoverBytes = 13'147'200;
 
 double Now() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -73,7 +67,7 @@ public:
 
     // The first window of process `pid` mapped from now on, and when.
     std::pair<xcb_window_t, double> WaitForMappedWindowOf(pid_t pid, const std::string& name) {
-        const double deadline = Now() + std::chrono::duration<double, std::milli>(kWindowWait).count();
+        const double deadline = Now() + std::chrono::duration<double, std::milli>(bench::kWindowWait).count();
         pollfd watch{xcb_get_file_descriptor(connection_), POLLIN, 0};
         while (Now() < deadline) {
             while (auto* event = xcb_poll_for_event(connection_)) {
@@ -216,13 +210,11 @@ private:
 int Run() {
     Display display;
     const auto figures = bench::ProgramRounds<Launched>(
-        kRounds,
         {[&](auto& slot) { slot.emplace(display, "Tervalen", TERVALEN_PROGRAM); },
          [&](auto& slot) { slot.emplace(display, "the minimal program", MINIMAL_WINDOW_PROGRAM); },
          [&](auto& slot) {
              slot.emplace(display, "the minimal program with a caption", MINIMAL_WINDOW_PROGRAM, "--caption");
-         }},
-        kPaintWait, kIdle);
+         }});
     const bench::ProgramFigures& tervalen = figures[0];
     const bench::ProgramFigures& bare = figures[1];
     const bench::ProgramFigures& captioned = figures[2];

@@ -1,0 +1,92 @@
+#include "window_driver.h"
+
+#include "qt_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <QWindow>
+
+#include <string>
+
+namespace test {
+
+namespace {
+
+QAbstractButton* ButtonOf(const TControl& button) {
+    return static_cast<QAbstractButton*>(WidgetOf(button.Handle().handle));
+}
+
+// Parking an error queues a call on the application that reports it in an
+// error box, as the program's loop does. Here the tests take parked errors
+// themselves, and a box would wait for a person: the call is dropped, and
+// parking only wakes the loop, as on Windows.
+class TNoReports : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        return receiver == qApp && event->type() == QEvent::MetaCall;
+    }
+};
+
+void ProcessEventsWithoutReports(int milliseconds) {
+    static TNoReports noReports;
+    qApp->installEventFilter(&noReports);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, milliseconds);
+    qApp->removeEventFilter(&noReports);
+}
+
+}  // namespace
+
+void ProcessEvents() { ProcessEventsWithoutReports(0); }
+
+void PostClick(const TControl& button) { QMetaObject::invokeMethod(ButtonOf(button), &QAbstractButton::click, Qt::QueuedConnection); }
+
+void SendClick(const TControl& button) { ButtonOf(button)->click(); }
+
+void RepaintNow(const TControl& control) { WidgetOf(control.Handle().handle)->repaint(); }
+
+bool WindowExists(WindowRef window) { return QApplication::allWidgets().contains(WidgetOf(window.handle)); }
+
+void BringToFront(const TControl& form) {
+    QWidget* window = WidgetOf(form.Handle().handle);
+    window->raise();
+    window->activateWindow();
+    // The X server shows the window when it gets round to it; until then Qt
+    // paints nothing.
+    const QDeadlineTimer deadline(10000);
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && !deadline.hasExpired()) {
+        ProcessEventsWithoutReports(20);
+    }
+}
+
+::testing::AssertionResult ScreenShowsOnlyThePageOver(const TControl& control) {
+    const QWidget* widget = WidgetOf(control.Handle().handle);
+    const QColor page = widget->palette().window().color();
+    std::string seen = "no screenshot";
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        ProcessEvents();
+        const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+        const QImage shot = widget->screen()
+                                ->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        bool onlyPage = !shot.isNull();
+        for (int y = 0; y < shot.height() && onlyPage; ++y)
+            for (int x = 0; x < shot.width() && onlyPage; ++x)
+                if (shot.pixelColor(x, y) != page) {
+                    seen = std::to_string(x) + "," + std::to_string(y) + " is " +
+                           shot.pixelColor(x, y).name().toStdString();
+                    onlyPage = false;
+                }
+        if (onlyPage) return ::testing::AssertionSuccess();
+        QThread::msleep(20);
+    }
+    return ::testing::AssertionFailure() << seen << ", not the page's " << page.name().toStdString();
+}
+
+}  // namespace test
