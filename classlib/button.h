@@ -14,6 +14,7 @@ public:
 
     TNotifyEvent OnClick;
     void Click() override;
+    TAccessibleRole AccessibleRole() const noexcept override { return TAccessibleRole::PushButton; }
 
 protected:
     TNativeWindow* CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accessible_role.h"
 #include "object.h"
 #include "window_ref.h"
 
@@ -39,6 +40,14 @@ public:
     int TabOrder() const noexcept { return tabOrder_; }
     bool TabStop() const noexcept { return tabOrder_ >= 0; }
     void SetTabOrder(int tabOrder) noexcept { tabOrder_ = tabOrder; }
+
+    // What screen readers call the control and what they say it is. The
+    // name is read when the control's window is made, as the tab order is;
+    // without one, the platform names the window by its text, as it does
+    // the form by its title.
+    const std::string& AccessibleName() const noexcept { return accessibleName_; }
+    void SetAccessibleName(std::string_view name) { accessibleName_ = name; }
+    virtual TAccessibleRole AccessibleRole() const noexcept;
 
     // Creates the control's window inside `parent`'s and tells the parent.
     // When either fails, the control has no window and no parent.
@@ -90,6 +99,7 @@ private:
 
     TNativeWindow* window_ = nullptr;
     std::string name_;
+    std::string accessibleName_;
     TControl* parent_ = nullptr;
     std::vector<TControl*> children_;
     const TFont* font_ = nullptr;

@@ -32,6 +32,8 @@ void TControl::CreateIn(TControl& parent, const TBounds& bounds, const TFont& fo
 
 void TControl::Click() {}
 
+TAccessibleRole TControl::AccessibleRole() const noexcept { return TAccessibleRole::Client; }
+
 void TControl::ChildCreated(TControl&) {}
 
 void TControl::Paint(TCanvas&) {}

@@ -24,6 +24,7 @@ struct TControlDefinition {
     int width = 0;
     int height = 0;
     std::string_view caption;
+    std::string_view accessibleName;         // what screen readers call it; empty: its caption
     int tabOrder = -1;                       // -1: not a tab stop
     const TFontDefinition* font = nullptr;   // its own font; null: the parent's
     std::string_view picture;                // Image: a JPEG resource of the executable

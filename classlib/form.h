@@ -29,6 +29,8 @@ public:
     enum class TNavigationKey { Tab, Right, Down, Left, Up, Enter, Escape };
     bool NavigationKey(TNavigationKey key, bool shift);
 
+    TAccessibleRole AccessibleRole() const noexcept override { return TAccessibleRole::Window; }
+
 protected:
     // Builds the window and its controls from `definition`, scaled to the
     // screen's density. Called once, from the derived form's constructor.

@@ -78,6 +78,7 @@ void TForm::Load(const TFormDefinition& definition) {
                                              scale(control.height)};
         const TFont& font = control.font ? FontFor(*control.font) : *parent->Font();
         made->SetTabOrder(control.tabOrder);
+        made->SetAccessibleName(control.accessibleName.empty() ? control.caption : control.accessibleName);
         made->CreateIn(*parent, bounds, font);
         if (auto* button = dynamic_cast<TButton*>(made.get())) button->OnClick = std::move(handlers[index]);
         components_.push_back(std::move(made));

@@ -15,6 +15,8 @@ public:
     TImage(std::string_view name, std::string_view pictureResource);
     ~TImage() override;
 
+    TAccessibleRole AccessibleRole() const noexcept override { return TAccessibleRole::Graphic; }
+
 protected:
     void Paint(TCanvas& canvas) override;
 

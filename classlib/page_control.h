@@ -10,6 +10,7 @@ public:
     // The display area below the tabs, where a page goes.
     TBounds ClientArea() const override;
     void ChildCreated(TControl& child) override;
+    TAccessibleRole AccessibleRole() const noexcept override { return TAccessibleRole::PageTabList; }
 
 protected:
     TNativeWindow* CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) override;

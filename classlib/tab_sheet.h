@@ -11,6 +11,7 @@ public:
     TTabSheet(std::string_view name, std::string_view caption) : TControl(name), caption_(caption) {}
 
     const std::string& Caption() const noexcept { return caption_; }
+    TAccessibleRole AccessibleRole() const noexcept override { return TAccessibleRole::Page; }
 
 protected:
     TNativeWindow* CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) override;

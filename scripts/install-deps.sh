@@ -27,6 +27,10 @@ PACKAGES="$PACKAGES chromium chromium-driver"
 # wixl (msibuild, from msitools, sets their code page); the tests read the
 # packages back with msitools and make a throwaway certificate with openssl.
 PACKAGES="$PACKAGES osslsigncode wixl msitools openssl"
+# What a screen reader hears from the Linux program is read from another
+# process through the accessibility bus (at-spi2-core), on a session bus of
+# the test's own (dbus-run-session).
+PACKAGES="$PACKAGES at-spi2-core python3-pyatspi dbus"
 
 need_update=""
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

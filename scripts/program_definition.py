@@ -43,7 +43,8 @@ def _fields(block):
 
 def window():
     """The main window: its caption and client size, and each control's parent,
-    caption, left, top, width and height (a button's caption is its catalogue
+    caption, name for screen readers (its caption unless it has a name of its
+    own), left, top, width and height (a button's caption is its catalogue
     row's), by control name."""
     text = _read("ui/form1_definition.cpp")
     form = _fields(re.search(r"Form1Definition\{(.*?)\};", text, re.DOTALL).group(1))
@@ -53,9 +54,10 @@ def window():
     for block in re.findall(r"TControlDefinition\{(.*?)\}", text, re.DOTALL):
         fields = _fields(block)
         controls[fields["name"]] = dict(parent=fields.get("parent"), caption=fields.get("caption"),
+                                        accessible_name=fields.get("accessibleName", fields.get("caption")),
                                         place=tuple(int(fields.get(k, 0)) for k in ("left", "top", "width", "height")))
     for name, left, top, width in re.findall(r'Button\("(Button\d+)", (\d+), (\d+), (\d+),', text):
-        controls[name] = dict(parent=helper["parent"], caption=captions[name],
+        controls[name] = dict(parent=helper["parent"], caption=captions[name], accessible_name=captions[name],
                               place=(int(left), int(top), int(width), int(helper["height"])))
     return dict(caption=form["caption"], client=(int(form["clientWidth"]), int(form["clientHeight"])),
                 controls=controls)

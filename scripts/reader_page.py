@@ -6,7 +6,7 @@ nothing fetched from elsewhere.
 
 Everything comes from the program's own sources (program_definition): the
 catalogue's captions, order and file names, the files the programs embed, and
-the window's caption, page and places."""
+the window's caption, page and places, and the name the window gives the cover."""
 import subprocess
 import sys
 from html import escape
@@ -17,8 +17,6 @@ import program_definition
 FOLDER = "Документы"
 PAGE_NAME = "index.html"
 COVER_NAME = "cover.jpg"
-# The cover's name in the window, for screen readers.
-COVER_TEXT = "Обложка книги «Экономика строительства»"
 TITLE = "Tervalen — документы к книге «Экономика строительства»"
 # Height of the page's tab above the sheet, as Windows draws it at 96 dpi.
 TAB_HEIGHT = 21
@@ -52,6 +50,8 @@ def page(rows, window):
     pages = controls["PageControl1"]["place"]
     sheet_caption = controls["TabSheet1"]["caption"]
     image = controls["Image1"]["place"]
+    # The cover's text alternative is the name screen readers hear in the window.
+    cover_text = controls["Image1"]["accessible_name"]
     places = "\n".join("  " + _place(f"#{row['control']}", *controls[row["control"]]["place"]) for row in rows)
     links = "\n".join(
         f'<li><a id="{row["control"]}" href="{quote(FOLDER + "/" + row["file"])}" download>'
@@ -103,7 +103,7 @@ body {{ margin: 0; background: #dfe3e8; color: #000;
 <section class="pages" aria-labelledby="page">
 <h2 class="tab" id="page">{escape(sheet_caption)}</h2>
 <div class="sheet">
-<img class="cover" src="{COVER_NAME}" width="{image[2]}" height="{image[3]}" alt="{escape(COVER_TEXT)}">
+<img class="cover" src="{COVER_NAME}" width="{image[2]}" height="{image[3]}" alt="{escape(cover_text)}">
 <ul>
 {links}
 </ul>

@@ -48,6 +48,7 @@ constexpr std::array kControls{
                        .top = 8,
                        .width = 137,
                        .height = 193,
+                       .accessibleName = "Обложка книги «Экономика строительства»",
                        .picture = "COVER"},
     Button("Button1", 8, 16, 273, 0, "Button1Click"),
     Button("Button5", 8, 56, 273, 1, "Button5Click"),

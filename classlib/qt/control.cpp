@@ -15,6 +15,8 @@ struct TWindowEvents {
         TControlWidget(QWidget* parent, TControl& control, Qt::WindowFlags flags)
             : QWidget(parent, flags), control_(control) {}
 
+        const TControl& Control() const noexcept { return control_; }
+
     protected:
         bool event(QEvent* event) override {
             try {
@@ -63,11 +65,19 @@ QWidget* NewControlWidget(QWidget* parent, TControl& control, Qt::WindowFlags fl
     return new TWindowEvents::TControlWidget(parent, control, flags);
 }
 
+const TControl* OwnWidgetControl(QObject* object) noexcept {
+    const auto* widget = dynamic_cast<const TWindowEvents::TControlWidget*>(object);
+    return widget ? &widget->Control() : nullptr;
+}
+
 void FillWithPageColour(TCanvas& canvas, const TBounds& area) {
     canvas.painter.fillRect(area.left, area.top, area.width, area.height, canvas.page);
 }
 
-void TControl::AttachWindow(TNativeWindow* window) { TWindowEvents::Attach(WidgetOf(window), *this); }
+void TControl::AttachWindow(TNativeWindow* window) {
+    TWindowEvents::Attach(WidgetOf(window), *this);
+    ExposeToScreenReaders(*WidgetOf(window), *this);
+}
 
 void TControl::ReleaseWindow() noexcept {
     // Its children go with it.

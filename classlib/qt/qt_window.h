@@ -36,3 +36,9 @@ struct TCanvas {
 // A widget of the class layer's own (the form, a page, a control that paints
 // itself), whose events go to the hooks of `control`.
 QWidget* NewControlWidget(QWidget* parent, TControl& control, Qt::WindowFlags flags = {});
+// The control that a widget of the class layer's own belongs to; null for
+// any other object.
+const TControl* OwnWidgetControl(QObject* object) noexcept;
+
+// Gives screen readers the control's name and what it is.
+void ExposeToScreenReaders(QWidget& widget, const TControl& control);

@@ -1,5 +1,6 @@
 #include "control.h"
 
+#include "accessible_object.h"
 #include "canvas.h"
 #include "font.h"
 #include "parked_exception.h"
@@ -84,6 +85,11 @@ struct TWindowEvents {
             RemovePropW(window, kSystemProcedureProperty);
             SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
         }
+        if (message == WM_GETOBJECT) {
+            if (const TControl* control = ControlFromWindow(window)) {
+                if (const LRESULT object = AccessibleObjectOf(window, *control, wParam, lParam)) return object;
+            }
+        }
         return CallWindowProcW(system, window, message, wParam, lParam);
     }
 
@@ -141,6 +147,9 @@ private:
                 break;
             case WM_DESTROY:
                 control.Closing();
+                break;
+            case WM_GETOBJECT:
+                if (const LRESULT object = AccessibleObjectOf(window, control, wParam, lParam)) return object;
                 break;
             case WM_COMMAND:
                 if (HIWORD(wParam) == BN_CLICKED && lParam) {

@@ -21,7 +21,8 @@ DISC = Path(sys.argv[1]).resolve()
 del sys.argv[1]
 PAGE = (DISC / "index.html").as_uri()
 ROWS = catalogue()
-COVER_TEXT = "Обложка книги «Экономика строительства»"
+# The name the program gives its cover in the window, for screen readers.
+COVER_TEXT = window()["controls"]["Image1"]["accessible_name"]
 PHONE = (390, 844)
 
 # Where an element is, relative to the inside of the sheet's border, as the

@@ -1,0 +1,124 @@
+"""What a screen reader (Orca) hears of the native program: its window, read
+from this process through AT-SPI, the desktop's accessibility interface, as
+a screen reader reads it. Runs inside dbus-run-session, so that the session
+bus and the accessibility bus that at-spi2-core starts on it are the test's
+own.
+
+Arguments: the program."""
+
+import os
+import subprocess
+import sys
+import unittest
+
+from desktop import Home, Program, catalogue, wait_until
+
+PROGRAM = sys.argv[1]
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+COVER_NAME = "Обложка книги «Экономика строительства»"
+
+# Filled in by setUpModule, once the accessibility bus is up: the client
+# library looks for the bus when it is loaded.
+pyatspi = None
+
+
+def bus_is_up():
+    """Whether the launcher has taken its name on the session bus."""
+    asked = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+                           capture_output=True, text=True)
+    return asked.returncode == 0 and "boolean true" in asked.stdout
+
+
+def setUpModule():
+    global pyatspi, _launcher, _launcher_home
+    assert "DBUS_SESSION_BUS_ADDRESS" in os.environ, "run inside dbus-run-session"
+    _launcher_home = Home(handler=False)
+    env = dict(_launcher_home.env, DBUS_SESSION_BUS_ADDRESS=os.environ["DBUS_SESSION_BUS_ADDRESS"])
+    # The launcher reads its settings' schemas from the system's data folders.
+    del env["XDG_DATA_DIRS"]
+    _launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"], env=env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    assert wait_until(bus_is_up, 20), "the accessibility bus did not start"
+    import pyatspi as loaded
+    pyatspi = loaded
+
+
+def tearDownModule():
+    _launcher.terminate()
+    _launcher.wait()
+    _launcher_home.close()
+
+
+def node(accessible):
+    """What a screen reader says of one object: its role and its name."""
+    return accessible.getRoleName(), accessible.name
+
+
+def children(accessible):
+    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+
+
+def descendants(accessible):
+    for child in children(accessible):
+        yield child
+        yield from descendants(child)
+
+
+class ScreenReader(unittest.TestCase):
+    def setUp(self):
+        self.home = Home()
+        # Qt turns its side of AT-SPI on by itself only when the desktop says
+        # a screen reader runs; there is no desktop here.
+        self.program = Program(PROGRAM, self.home, env={
+            "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+
+    def tearDown(self):
+        code = self.program.close()
+        self.home.close()
+        self.assertEqual(code, 0, "closing the window ends the program with 0")
+
+    def application(self):
+        """The program as the desktop's accessibility registry lists it."""
+        desktop = pyatspi.Registry.getDesktop(0)
+
+        def listed():
+            for application in children(desktop):
+                if application is not None and application.get_process_id() == self.program.process.pid:
+                    return application
+            return None
+
+        return wait_until(listed, 20)
+
+    def window(self):
+        """The program's window, once every button is in it."""
+        application = self.application()
+        self.assertIsNotNone(application, "the program is not on the accessibility bus")
+        buttons = len(catalogue())
+
+        def whole():
+            windows = children(application)
+            ready = len(windows) == 1 and sum(
+                node(n)[0] == "push button" for n in descendants(windows[0])) >= buttons
+            return windows[0] if ready else None
+
+        window = wait_until(whole, 20)
+        self.assertIsNotNone(window, "the window with its buttons did not show on the accessibility bus")
+        return window
+
+    def test_the_window_is_named_by_its_title(self):
+        self.assertEqual(node(self.window()), ("frame", "Tervalen"))
+
+    def test_the_page_holds_the_cover_and_a_button_per_document_each_named(self):
+        window = self.window()
+        pages = [n for n in descendants(window) if node(n) == ("page tab", "Документы")]
+        holders = [page for page in pages if page.childCount]
+        self.assertEqual(len(holders), 1, "one page named «Документы» holds the controls: "
+                         f"{[node(n) for n in descendants(window)]}")
+        self.assertEqual([node(child) for child in children(holders[0])],
+                         [("image", COVER_NAME)] + [("push button", row["caption"]) for row in catalogue()])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
