@@ -17,6 +17,11 @@ public:
     // One write request for all of `count` bytes; throws EWriteError when it
     // fails or writes fewer.
     void WriteBuffer(const void* data, std::size_t count);
+    // Has the system write all of the file to the disk, then closes it.
+    // Throws EWriteError when either fails: a network file system or a full
+    // quota may refuse what was written only then.
+    void FlushAndClose();
+    // Closes the file, reporting nothing (the ways out of a failure).
     void Close() noexcept;
 
 private:

@@ -28,11 +28,36 @@ struct TFileStatus {
 };
 TFileStatus FileStatus(const std::string& path) noexcept;
 
-// Why a rename failed, as far as deciding whether to try again goes.
-enum class TRenameError { None, SharingViolation, LockViolation, AccessDenied, TargetExists, Other };
+// Why a rename failed, as far as deciding what to do next goes: try again,
+// look at the folder again, or give up. SourceMissing: nothing has the name
+// `from` (any more). Unsupported: the file system cannot rename without
+// replacing what has the name `to` (NFS), and the file may not be renamed
+// another way.
+enum class TRenameError {
+    None,
+    SharingViolation,
+    LockViolation,
+    AccessDenied,
+    TargetExists,
+    SourceMissing,
+    Unsupported,
+    Other
+};
 
-// Gives `from` the name `to`; never replaces a file that has that name.
-TRenameError RenameFile(const std::string& from, const std::string& to) noexcept;
+// Whose file a rename moves: one that other programs may save anew under its
+// name at any moment (a document), or one that this process wrote and no one
+// else changes (its own temporary file).
+enum class TRenamedFile { Shared, Own };
+
+// Gives `from` the name `to`; never replaces a file that has that name. Where
+// the file system has no such rename, only an Own file is renamed: it gets
+// the second name first and loses the first after, which would lose a save
+// that landed under the first name in between.
+TRenameError RenameFile(const std::string& from, const std::string& to, TRenamedFile file) noexcept;
+
+// Has the system write the folder's own entries (the names its files have) to
+// the disk, so that renames in it survive a power cut. Reports nothing.
+void SyncFolder(const std::string& folder) noexcept;
 
 // True when the file at `path` holds exactly these bytes; false when it holds
 // others or cannot be read. Other programs may keep it open meanwhile.

@@ -11,9 +11,13 @@
 // - a file with other bytes: it is kept, renamed inside its folder to
 //   KeptCopyName (read-only attribute and all), and the bytes take its place.
 // The bytes always go first to a temporary file beside `path`, in one write
-// request; only a complete one is moved into place, so a failure anywhere
-// leaves every file as it was and no temporary file behind.
+// request, and to the disk; only a complete one is moved into place, so a
+// failure anywhere leaves every file as it was and no temporary file behind.
+// Another program may change the folder meanwhile (a second copy of this
+// program clicked at the same moment, an office application saving): a step
+// that finds the folder changed looks again and goes on from what is there.
 // Throws EFCreateError naming `path` when the file cannot be created, kept or
-// replaced (held open for good, a folder of that name, no such folder) and
-// EWriteError when the write fails or falls short.
+// replaced (held open for good, a folder of that name, no such folder, a file
+// system that cannot keep it safely) and EWriteError when the write fails or
+// falls short, also when that shows only as the file is flushed or closed.
 void WriteFileReplacing(const std::string& path, const std::byte* data, std::size_t size);

@@ -25,6 +25,16 @@ void TFileStream::WriteBuffer(const void* data, std::size_t count) {
     if (written < 0 || static_cast<std::size_t>(written) != count) throw EWriteError();
 }
 
+void TFileStream::FlushAndClose() {
+    if (!handle_) throw EWriteError();
+    const int file = FileOf(handle_);
+    handle_ = nullptr;
+    const bool flushed = fsync(file) == 0;
+    // The descriptor is released even when close reports a failure.
+    const bool closed = close(file) == 0;
+    if (!flushed || !closed) throw EWriteError();
+}
+
 void TFileStream::Close() noexcept {
     if (handle_) {
         close(FileOf(handle_));

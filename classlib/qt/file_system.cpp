@@ -76,27 +76,47 @@ TRenameError RenameErrorOf(int error) noexcept {
         case EACCES:
         case EPERM:
             return TRenameError::AccessDenied;
+        case ENOENT:
+            return TRenameError::SourceMissing;
         default:
             return TRenameError::Other;
     }
 }
 
+// LibreOffice marks a document it has open with a lock file beside it,
+// ".~lock.<name>#". Linux has no sharing modes to refuse a rename of it: the
+// office application would go on showing the renamed file under its old window.
+bool IsOpenInOffice(const std::string& path) noexcept {
+    const std::size_t slash = path.find_last_of(PathSeparator);
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string lock = folder + ".~lock." + path.substr(folder.size()) + "#";
+    struct stat status {};
+    return lstat(lock.c_str(), &status) == 0;
+}
+
 }  // namespace
 
-TRenameError RenameFile(const std::string& from, const std::string& to) noexcept {
-    // Linux has no sharing modes: no other program's use of either file
-    // stands in the way. RENAME_NOREPLACE keeps what is at `to`.
+TRenameError RenameFile(const std::string& from, const std::string& to, TRenamedFile file) noexcept {
+    // A document open in the office application is held, as on Windows.
+    if (IsOpenInOffice(from)) return TRenameError::SharingViolation;
+    // RENAME_NOREPLACE keeps what is at `to`.
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return TRenameError::None;
     if (errno != EINVAL && errno != ENOSYS) return RenameErrorOf(errno);
-    // A file system without that flag: a new hard link fails as well when
-    // `to` exists.
+    // A file system without that flag (NFS answers EINVAL). A second name
+    // made with link() fails as well when `to` exists, but removing the first
+    // name after it is safe only for a file no one else saves: a save that
+    // landed under a document's name in between would be deleted with it.
+    if (file != TRenamedFile::Own) return TRenameError::Unsupported;
     if (link(from.c_str(), to.c_str()) != 0) return RenameErrorOf(errno);
-    if (unlink(from.c_str()) != 0) {
-        const int error = errno;
-        unlink(to.c_str());
-        return RenameErrorOf(error);
-    }
+    // Where the first name stays, both name the same file; the next start
+    // removes this process's temporary names.
+    unlink(from.c_str());
     return TRenameError::None;
+}
+
+void SyncFolder(const std::string& folder) noexcept {
+    const Descriptor entries(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (entries.get() >= 0) fsync(entries.get());
 }
 
 bool FileHolds(const std::string& path, const std::byte* data, std::size_t size) noexcept {

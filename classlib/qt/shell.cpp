@@ -3,9 +3,22 @@
 #include "message_box.h"
 #include "qt_window.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QProcess>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/pidfd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+
+extern char** environ;
 
 namespace {
 
@@ -24,28 +37,131 @@ void ReportOpenFailure(const QPointer<QWidget>& owner, const std::string& path) 
     }
 }
 
+// Whether xdg-open's exit status says it started nothing for the file: 1 (bad
+// arguments), 2 (no such file), 3 (nothing to open it with), 5 (no right to
+// read it). It answers 4 when what it started failed: on desktops it does not
+// know it runs the application itself, as long as the application runs, and
+// answers 4 when the application quits with an error, maybe hours later. That
+// is the application's own affair, not a failure to open.
+bool StartedNothing(int status) noexcept {
+    if (!WIFEXITED(status)) return false;
+    switch (WEXITSTATUS(status)) {
+        case 1:
+        case 2:
+        case 3:
+        case 5:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The settings of one start, released on every way out.
+class SpawnSettings {
+public:
+    SpawnSettings() {
+        posix_spawn_file_actions_init(&files_);
+        posix_spawnattr_init(&attributes_);
+    }
+    ~SpawnSettings() {
+        posix_spawnattr_destroy(&attributes_);
+        posix_spawn_file_actions_destroy(&files_);
+    }
+    SpawnSettings(const SpawnSettings&) = delete;
+    SpawnSettings& operator=(const SpawnSettings&) = delete;
+
+    posix_spawn_file_actions_t files_;
+    posix_spawnattr_t attributes_;
+};
+
+// Starts xdg-open for `path` as a child of this process, with no input and
+// its output thrown away, and the signals as a new program expects them; its
+// process id, or -1.
+pid_t StartOpener(const std::string& path) {
+    SpawnSettings settings;
+    posix_spawn_file_actions_addopen(&settings.files_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&settings.files_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&settings.files_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&settings.attributes_, &none);
+    posix_spawnattr_setsigdefault(&settings.attributes_, &defaults);
+    posix_spawnattr_setflags(&settings.attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    std::string program = "xdg-open", argument = path;
+    char* arguments[] = {program.data(), argument.data(), nullptr};
+    pid_t opener = -1;
+    if (posix_spawnp(&opener, program.c_str(), &settings.files_, &settings.attributes_, arguments, environ) != 0) {
+        return -1;
+    }
+    return opener;
+}
+
+// Waits beside the window's loop for one xdg-open to end, and reports when it
+// started nothing. It belongs to the window and stops watching when the
+// program quits: from then on nothing is reported, and xdg-open and the
+// application it started run on, untouched (the system takes them over when
+// this process ends).
+class OpenerWatch : public QObject {
+public:
+    OpenerWatch(pid_t opener, int descriptor, QWidget* window, std::string path)
+        : QObject(window ? static_cast<QObject*>(window) : qApp),
+          opener_(opener),
+          descriptor_(descriptor),
+          window_(window),
+          path_(std::move(path)),
+          ended_(descriptor, QSocketNotifier::Read, this) {
+        connect(&ended_, &QSocketNotifier::activated, this, [this] { Ended(); });
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { ended_.setEnabled(false); });
+    }
+    ~OpenerWatch() override { close(descriptor_); }
+    OpenerWatch(const OpenerWatch&) = delete;
+    OpenerWatch& operator=(const OpenerWatch&) = delete;
+
+private:
+    void Ended() noexcept {
+        ended_.setEnabled(false);
+        int status = 0;
+        const bool ended = waitpid(opener_, &status, WNOHANG) == opener_;
+        const QPointer<QWidget> window = window_;
+        const std::string path = path_;
+        deleteLater();
+        if (ended && StartedNothing(status)) ReportOpenFailure(window, path);
+    }
+
+    pid_t opener_;
+    int descriptor_;
+    QPointer<QWidget> window_;
+    std::string path_;
+    QSocketNotifier ended_;
+};
+
 }  // namespace
 
-// xdg-open answers only through its exit status (it may run as long as the
-// application it starts), so it runs beside the window's loop, and its end is
-// looked at when it comes.
+// xdg-open answers only through its exit status, and may run as long as the
+// application it starts, so it runs beside the window's loop and its end is
+// looked at when it comes. It is not a QProcess: Qt ends a running QProcess
+// when the program quits, and with it the reader's way to the document.
 void ShellOpen(WindowRef owner, const std::string& path) noexcept {
+    QWidget* window = WidgetOf(owner.handle);
+    pid_t opener = -1;
     try {
-        auto* process = new QProcess(qApp);
-        process->setStandardOutputFile(QProcess::nullDevice());
-        process->setStandardErrorFile(QProcess::nullDevice());
-        const QPointer<QWidget> window = WidgetOf(owner.handle);
-        QObject::connect(process, &QProcess::finished, [process, window, path](int code, QProcess::ExitStatus status) {
-            process->deleteLater();
-            if (status != QProcess::NormalExit || code != 0) ReportOpenFailure(window, path);
-        });
-        QObject::connect(process, &QProcess::errorOccurred, [process, window, path](QProcess::ProcessError error) {
-            if (error != QProcess::FailedToStart) return;
-            process->deleteLater();
-            ReportOpenFailure(window, path);
-        });
-        process->start(QStringLiteral("xdg-open"), {QStringFromText(path)});
+        opener = StartOpener(path);
     } catch (...) {
-        ReportOpenFailure(QPointer<QWidget>(WidgetOf(owner.handle)), path);
+        // Out of memory for the arguments: reported as below.
+    }
+    if (opener < 0) {
+        ReportOpenFailure(window, path);
+        return;
+    }
+    // Its descriptor becomes readable when it ends. A kernel without them
+    // (before 5.3) leaves xdg-open unwatched, and nothing is reported.
+    const int descriptor = pidfd_open(opener, 0);
+    if (descriptor < 0) return;
+    try {
+        new OpenerWatch(opener, descriptor, window, path);
+    } catch (...) {
+        close(descriptor);
     }
 }

@@ -23,6 +23,16 @@ void TFileStream::WriteBuffer(const void* data, std::size_t count) {
     }
 }
 
+void TFileStream::FlushAndClose() {
+    if (handle_ == INVALID_HANDLE_VALUE) throw EWriteError();
+    const HANDLE file = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    const bool flushed = FlushFileBuffers(file);
+    // The handle is gone after CloseHandle, even when it reports a failure.
+    const bool closed = CloseHandle(file);
+    if (!flushed || !closed) throw EWriteError();
+}
+
 void TFileStream::Close() noexcept {
     if (handle_ != INVALID_HANDLE_VALUE) {
         CloseHandle(handle_);

@@ -49,9 +49,10 @@ TFileStatus FileStatus(const std::string& path) noexcept {
             .size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
 }
 
-TRenameError RenameFile(const std::string& from, const std::string& to) noexcept {
+TRenameError RenameFile(const std::string& from, const std::string& to, TRenamedFile) noexcept {
     // MOVEFILE_WRITE_THROUGH makes Windows flush the rename before returning
-    // (Wine ignores it). Without MOVEFILE_REPLACE_EXISTING nothing at `to` is lost.
+    // (Wine ignores it). Without MOVEFILE_REPLACE_EXISTING nothing at `to` is
+    // lost, on every file system Windows writes to.
     if (MoveFileExW(WideFromText(from).c_str(), WideFromText(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
         return TRenameError::None;
     }
@@ -65,10 +66,17 @@ TRenameError RenameFile(const std::string& from, const std::string& to) noexcept
         case ERROR_ALREADY_EXISTS:
         case ERROR_FILE_EXISTS:
             return TRenameError::TargetExists;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return TRenameError::SourceMissing;
         default:
             return TRenameError::Other;
     }
 }
+
+// A rename written through (RenameFile) is on the disk when it returns; a
+// folder cannot be flushed by itself.
+void SyncFolder(const std::string&) noexcept {}
 
 bool FileHolds(const std::string& path, const std::byte* data, std::size_t size) noexcept {
     // Shared every way: an office program that has the file open must not

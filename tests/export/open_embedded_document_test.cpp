@@ -2,6 +2,7 @@
 // test prefix. The test executable embeds its own documents (test_resources.rc).
 #include "exceptions.h"
 #include "export_folder.h"
+#include "file_layer.h"
 #include "open_embedded_document.h"
 #include "program.h"
 #include "shell_probe_log.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -425,6 +427,161 @@ TEST_F(Export, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
         CloseHandle(handle);
     }
 }
+
+// The export's file calls, seen and failed through a layer under them.
+class ExportOnAFailingDisk : public Export {
+protected:
+    const std::string edit_ = "the reader's own edits";
+    const std::wstring file_ = test::Widen(std::string(kSmall.FileName));
+
+    // The folder holding the reader's edit under the document's name, or nothing.
+    void Arrange(bool edited) {
+        EnsureExportFolder();
+        if (edited) test::WriteFile(PathOf(kSmall), edit_);
+    }
+    // The names of the folder's files with their bytes.
+    std::map<std::wstring, std::string> Folder() const {
+        std::map<std::wstring, std::string> files;
+        for (const std::wstring& name : test::List(kFolder)) {
+            files[name] = test::ReadFile(kFolder + L"\\" + name).value_or("");
+        }
+        return files;
+    }
+};
+
+// Flushed before it takes the document's name: after a power cut the name
+// holds the whole document, never an empty or partial file.
+TEST_F(ExportOnAFailingDisk, TheDocumentIsOnTheDiskBeforeItTakesItsName) {
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "over an edit" : "into an empty folder");
+        test::Remove(kFolder);
+        test::ClearShellRequests();
+        Arrange(edited);
+        test::FileLayer layer(kFolder);
+        OpenEmbeddedDocument(kSmall, WindowRef{});
+        EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
+        const std::vector<std::string> calls = layer.Calls();
+        const auto moved = std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
+            return call.starts_with("move ~tv") && call.ends_with(" " + test::Narrow(file_) + " ok");
+        });
+        ASSERT_NE(moved, calls.end()) << ::testing::PrintToString(calls);
+        const std::string temporary = moved->substr(5, moved->find(' ', 5) - 5);
+        const auto flushed = std::find(calls.begin(), moved, "flush " + temporary);
+        const auto closed = std::find(calls.begin(), moved, "close " + temporary);
+        EXPECT_TRUE(flushed < closed && closed < moved) << ::testing::PrintToString(calls);
+    }
+}
+
+// A network file system or a full quota may refuse what was written only
+// when the file is flushed or closed: that is a failed write.
+TEST_F(ExportOnAFailingDisk, AWriteThatFailsAtItsEndChangesNothing) {
+    for (const bool closing : {false, true}) {
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(std::string(closing ? "closing" : "flushing") + (edited ? ", over an edit" : ""));
+            test::Remove(kFolder);
+            test::ClearShellRequests();
+            Arrange(edited);
+            const auto before = Folder();
+            test::FileLayer layer(kFolder);
+            (closing ? layer.failClose : layer.failFlush) = true;
+            EXPECT_EQ(MessageOf<EWriteError>([] { OpenEmbeddedDocument(kSmall, WindowRef{}); }),
+                      "Stream write error");
+            EXPECT_EQ(Folder(), before) << "every file as it was, no temporary file";
+            EXPECT_TRUE(test::ShellRequests(0, 500).empty());
+        }
+    }
+}
+
+// The fresh document cannot take its name after the reader's file was kept:
+// the reader's file goes back, tried again while the budget lasts (a network
+// file system fails a rename now and then); when it cannot, it stays under
+// its copy name.
+TEST_F(ExportOnAFailingDisk, TheReadersFileGoesBackOrStaysUnderItsCopyName) {
+    for (const int failedRenamesBack : {2, 1000}) {
+        const bool goesBack = failedRenamesBack == 2;
+        SCOPED_TRACE(goesBack ? "the way back fails twice" : "the way back fails for good");
+        test::Remove(kFolder);
+        Arrange(true);
+        test::FileLayer layer(kFolder);
+        layer.failMoveIn = true;
+        layer.failRenamesBack = failedRenamesBack;
+        EXPECT_EQ(MessageOf<EFCreateError>([] { OpenEmbeddedDocument(kSmall, WindowRef{}); }),
+                  "Cannot create file c:\\Tervalen\\Малый документ.docx");
+        const auto after = Folder();
+        ASSERT_EQ(after.size(), 1u) << ::testing::PrintToString(layer.Calls());
+        EXPECT_EQ(after.begin()->second, edit_);
+        if (goesBack) {
+            EXPECT_EQ(after.begin()->first, file_);
+        } else {
+            EXPECT_TRUE(after.begin()->first.starts_with(L"Малый документ (копия от "))
+                << test::Narrow(after.begin()->first);
+        }
+        EXPECT_TRUE(test::ShellRequests(0, 500).empty());
+    }
+}
+
+// Another program changes the folder between the export's look and its first
+// step; the export looks again and goes on from what it finds. Each case
+// gives the folder before the click and what the other program does.
+struct Meanwhile {
+    const char* name;
+    bool edited;  // the reader's edit under the document's name, or nothing
+    void (*act)(const std::wstring& documentPath);
+    // The folder afterwards, besides the document under its own name.
+    std::map<std::wstring, std::string> others;
+};
+
+const std::wstring kOtherCopy = L"Малый документ (копия другой программы).docx";
+
+void MoveTo(const std::wstring& from, const std::wstring& name) {
+    ASSERT_TRUE(MoveFileExW(from.c_str(), (kFolder + L"\\" + name).c_str(), 0));
+}
+
+class ExportWhileAnotherProgramActs : public ExportOnAFailingDisk, public ::testing::WithParamInterface<Meanwhile> {};
+
+TEST_P(ExportWhileAnotherProgramActs, TheClickLooksAgainAndEndsWithTheDocumentInPlace) {
+    Arrange(GetParam().edited);
+    test::FileLayer layer(kFolder);
+    layer.beforeFirstRename = [](const std::wstring&, const std::wstring&) { GetParam().act(PathOf(kSmall)); };
+    OpenEmbeddedDocument(kSmall, WindowRef{});
+
+    auto expected = GetParam().others;
+    expected[file_] = FixtureBytes("small.bin");
+    const auto after = Folder();
+    // The export's own kept copy has a dated name; the other program's, its own.
+    std::map<std::wstring, std::string> named;
+    for (const auto& [name, bytes] : after) {
+        const bool ours = name != file_ && name != kOtherCopy;
+        named[ours ? L"the export's copy" : name] = bytes;
+        if (ours) {
+            EXPECT_TRUE(name.starts_with(L"Малый документ (копия от ")) << test::Narrow(name);
+        }
+    }
+    EXPECT_EQ(named, expected) << ::testing::PrintToString(layer.Calls());
+    EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportWhileAnotherProgramActs,
+    ::testing::Values(
+        // A second copy of the program moved the document in first.
+        Meanwhile{"TheDocumentTookTheName", false,
+                  [](const std::wstring& path) { test::WriteFile(path, FixtureBytes("small.bin")); }, {}},
+        // The office application saved a document of that name meanwhile.
+        Meanwhile{"OtherBytesTookTheName", false,
+                  [](const std::wstring& path) { test::WriteFile(path, "an office save"); },
+                  {{L"the export's copy", "an office save"}}},
+        // A second copy of the program kept the reader's edit first.
+        Meanwhile{"TheEditWasKeptByAnother", true, [](const std::wstring& path) { MoveTo(path, kOtherCopy); },
+                  {{kOtherCopy, "the reader's own edits"}}},
+        // ... and moved its fresh document in: it is not kept as an edit.
+        Meanwhile{"TheEditWasReplacedByAnother", true,
+                  [](const std::wstring& path) {
+                      MoveTo(path, kOtherCopy);
+                      test::WriteFile(path, FixtureBytes("small.bin"));
+                  },
+                  {{kOtherCopy, "the reader's own edits"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Run with the file size limited (see tests/CMakeLists.txt): the large write
 // cannot complete.

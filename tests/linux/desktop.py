@@ -45,9 +45,10 @@ def xdotool(*arguments, env=None):
 
 class Home:
     """A throwaway home folder with the desktop's usual folders, in which the
-    two document types are opened by a fake application that logs each file."""
+    two document types are opened by a fake application that logs each file
+    and then runs the shell commands `application` (by default it ends)."""
 
-    def __init__(self, handler=True):
+    def __init__(self, handler=True, application=""):
         self._folder = tempfile.TemporaryDirectory(prefix="tervalen-home-")
         self.path = pathlib.Path(self._folder.name)
         runtime = self.path / "runtime"
@@ -66,7 +67,7 @@ class Home:
         }
         if handler:
             script = self.path / "open-document"
-            script.write_text(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened_log}"\n')
+            script.write_text(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened_log}"\n{application}\n')
             script.chmod(0o755)
             (data / "applications/test-opener.desktop").write_text(
                 "[Desktop Entry]\nType=Application\nName=Test opener\n"
@@ -98,8 +99,8 @@ class _Event(ctypes.Union):
     _fields_ = [("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-def ask_to_close(window, display_name):
-    """What a window manager's close button does: WM_DELETE_WINDOW to the window."""
+def _x11(display_name):
+    """Xlib, with its calls' types, and a connection to the display."""
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -110,6 +111,12 @@ def ask_to_close(window, display_name):
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
     display = wait_until(lambda: x11.XOpenDisplay(display_name.encode()), 5)
     assert display, "no connection to the display"
+    return x11, display
+
+
+def ask_to_close(window, display_name):
+    """What a window manager's close button does: WM_DELETE_WINDOW to the window."""
+    x11, display = _x11(display_name)
     event = _Event()
     event.client.type = 33  # ClientMessage
     event.client.window = window
@@ -121,15 +128,32 @@ def ask_to_close(window, display_name):
     x11.XCloseDisplay(display)
 
 
-class Program:
-    """One run of the program in `home`; `scale` is the desktop's scale factor."""
+def click_all_at_once(places, display_name):
+    """Clicks each (x, y) in turn in one batch of input, with no pause
+    between the events: the server hands every program its click at the same
+    moment, as near as one pointer comes to two people clicking together."""
+    x11, display = _x11(display_name)
+    xtest = ctypes.CDLL("libXtst.so.6")
+    xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+    xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    for x, y in places:
+        xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
+        xtest.XTestFakeButtonEvent(display, 1, True, 0)
+        xtest.XTestFakeButtonEvent(display, 1, False, 0)
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
 
-    def __init__(self, executable, home, scale=1, env=None):
+
+class Program:
+    """One run of the program in `home`; `scale` is the desktop's scale factor.
+    Its output goes to `log` in the home."""
+
+    def __init__(self, executable, home, scale=1, env=None, log="program.log"):
         env = dict(home.env, **(env or {}))
         if scale != 1:
             env["QT_SCALE_FACTOR"] = str(scale)
         self._env = env
-        self._log = home.path / "program.log"
+        self._log = home.path / log
         for _ in range(5):
             self._output = open(self._log, "wb")
             self.process = subprocess.Popen([executable], env=env, stdin=subprocess.DEVNULL,
@@ -143,7 +167,8 @@ class Program:
 
     def windows(self):
         """The program's visible top-level windows, the main window first."""
-        found = x_client(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
+        # --all: xdotool otherwise takes windows that meet any one condition.
+        found = x_client(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
                           "--name", "^Tervalen$"], env=self._env, check=False).split()
         return sorted(int(w) for w in found)
 

@@ -1,19 +1,23 @@
 """The native program, driven from outside on a virtual display: its window,
 its keyboard, the seven exports and the desktop's default application, the
-error box and the failed-open message, at scale 1 and 2.
+error box and the failed-open message, at scale 1 and 2; the export while
+other programs, a network home or a failing disk change the folder under it.
 
-Arguments: the program, desktop_probe, and the folder for screenshots."""
+Arguments: the program, the build that fails as it starts, desktop_probe, the
+folder for screenshots, and the file layer (file_layer.cpp) to put under the
+program."""
 
+import os
 import pathlib
 import subprocess
 import sys
 import time
 import unittest
 
-from desktop import (Display, Home, Program, asset_of, button_places, catalogue, colours_in, screenshot, wait_until,
-                     x_client)
+from desktop import (Display, Home, Program, ask_to_close, asset_of, button_places, catalogue, click_all_at_once,
+                     colours_in, screenshot, wait_until, x_client, xdotool)
 
-PROGRAM, FAILING, PROBE, SHOTS = sys.argv[1:5]
+PROGRAM, FAILING, PROBE, SHOTS, FILE_LAYER = sys.argv[1:6]
 ROWS = catalogue()
 ROW = {row["control"]: row for row in ROWS}
 # How long a check that nothing happens waits: well beyond the ~0.1 s an
@@ -67,12 +71,44 @@ class Desktop(unittest.TestCase):
     window as a window manager would, which must end the program with 0."""
 
     handler = True
+    # Shell commands the fake application runs once it has logged its file.
+    application = ""
+    # What the file layer under the program does (see file_layer.cpp); None
+    # for no layer.
+    layer = None
     scale = 1
 
     def setUp(self):
-        self.home = Home(handler=self.handler)
-        self.program = Program(PROGRAM, self.home, self.scale)
+        self.home = Home(handler=self.handler, application=self.application)
+        self.start()
+
+    def start(self):
+        self.program = Program(PROGRAM, self.home, self.scale, env=self.layer_env())
         self.program.focus()
+
+    def layer_env(self):
+        """The environment that puts the file layer under the program, if any."""
+        if self.layer is None:
+            return None
+        return {"LD_PRELOAD": FILE_LAYER, "TERVALEN_FILE_LAYER": self.layer,
+                "TERVALEN_FILE_LAYER_FOLDER": str(self.home.export_folder),
+                "TERVALEN_FILE_LAYER_LOG": str(self.home.path / "file-layer.log")}
+
+    def restart(self, layer):
+        """The program again, with the file layer doing `layer`."""
+        self.assertEqual(self.program.close(), 0)
+        self.layer = layer
+        (self.home.path / "file-layer.log").unlink(missing_ok=True)
+        self.start()
+
+    def layer_log(self):
+        """What the file layer saw, a line a call."""
+        log = self.home.path / "file-layer.log"
+        return log.read_text(encoding="utf-8").splitlines() if log.exists() else []
+
+    def folder(self):
+        """The export folder's files and their bytes."""
+        return {entry.name: entry.read_bytes() for entry in self.home.export_folder.iterdir()}
 
     def tearDown(self):
         code = self.program.close()
@@ -84,9 +120,9 @@ class Desktop(unittest.TestCase):
             Desktop._text_height = layout_text_height(self.home)
         return round_half_up(length * self._text_height / 13)
 
-    def button_centre(self, control):
+    def button_centre(self, control, program=None):
         """Where a button's middle is on the screen, from the definition."""
-        left, top, _, _ = self.program.geometry()
+        left, top, _, _ = (program or self.program).geometry()
         page_x, page_y = (int(v) for v in probe(self.home, "page-offset").split())
         x, y, width, height = (self.scaled(v) for v in button_places()[control])
         return (left + self.scaled(8) + page_x + x + width // 2, top + self.scaled(8) + page_y + y + height // 2)
@@ -257,6 +293,262 @@ class NoApplication(Desktop):
         self.program.wait_for_windows(1)
 
 
+class Export(Desktop):
+    """What a click leaves in the export folder when the world around it
+    moves; every case starts from an empty folder or the reader's edit."""
+
+    EDIT = b"the reader's own figures"
+    DOCUMENT = ROW["Button38"]
+
+    def setUp(self):
+        super().setUp()
+        self.path = self.home.export_folder / self.DOCUMENT["file"]
+
+    def arrange(self, before):
+        """The folder holding only `before` under the document's name (None: nothing)."""
+        for entry in self.home.export_folder.iterdir():
+            entry.unlink()
+        if before is not None:
+            self.path.write_bytes(before)
+        return self.folder()
+
+    def click_fails_with(self, text):
+        """Clicks the document's button, expecting a box with `text`; dismisses it."""
+        self.program.click(*self.button_centre(self.DOCUMENT["control"]))
+        self.assertIn(text, self.error_box_text())
+        self.program.keys("Return")
+        self.program.wait_for_windows(1)
+        self.assertEqual(self.home.opened(), [], "nothing is opened")
+
+    def kept_copies(self):
+        stem = self.DOCUMENT["file"][:self.DOCUMENT["file"].rfind(".")]
+        return {name: data for name, data in self.folder().items() if name.startswith(f"{stem} (копия от ")}
+
+
+class NetworkHome(Export):
+    """A home folder on NFS, which refuses a rename that may not replace
+    (EINVAL). The reader's edit cannot be kept safely there: the click fails
+    with the box and leaves every file as it was, also when the office
+    application saves the edit anew between the export's steps. A folder
+    without an edit works as anywhere."""
+
+    layer = "nfs"
+
+    def test_an_edit_stays_as_it_was_and_the_click_fails(self):
+        for layer in ("nfs", "nfs,save-after-link", "nfs,save-after-refusal"):
+            with self.subTest(layer):
+                self.restart(layer)
+                self.arrange(self.EDIT)
+                self.click_fails_with(f"Cannot create file {self.path}.")
+                saved = any(line.startswith("office-save") for line in self.layer_log())
+                latest = b"the office's newer save" if saved else self.EDIT
+                self.assertEqual(self.folder(), {self.DOCUMENT["file"]: latest}, self.layer_log())
+
+    def test_an_empty_folder_or_the_document_itself_work_as_anywhere(self):
+        x, y = self.button_centre(self.DOCUMENT["control"])
+        # Clicks a little apart, so that no two make a double click.
+        for before, shift in ((None, -12), (asset_of(self.DOCUMENT), 12)):
+            with self.subTest("the document" if before else "nothing"):
+                self.home.opened_log.unlink(missing_ok=True)
+                self.arrange(before)
+                self.program.click(x + shift, y)
+                self.assertEqual(self.wait_for_opened(1), [str(self.path)])
+                self.assertEqual(self.folder(), {self.DOCUMENT["file"]: asset_of(self.DOCUMENT)})
+
+
+class LockedByOffice(Export):
+    """LibreOffice marks a document it has open with a lock file beside it;
+    such a document is held, as an open document is on Windows."""
+
+    def lock(self):
+        lock = self.home.export_folder / f".~lock.{self.DOCUMENT['file']}#"
+        lock.write_text("reader,reader,desktop,01.01.2026 10:00,file:///home/reader/.config/libreoffice/4;\n")
+
+    def test_an_edit_open_there_fails_the_click_and_stays_as_it_was(self):
+        self.arrange(self.EDIT)
+        self.lock()
+        before = self.folder()
+        self.click_fails_with(f"Cannot create file {self.path}.")
+        self.assertEqual(self.folder(), before)
+
+    def test_the_unchanged_document_open_there_is_just_opened(self):
+        self.arrange(asset_of(self.DOCUMENT))
+        self.lock()
+        before = self.folder()
+        self.program.click(*self.button_centre(self.DOCUMENT["control"]))
+        self.assertEqual(self.wait_for_opened(1), [str(self.path)])
+        self.assertEqual(self.folder(), before)
+        self.assertEqual(len(self.program.windows()), 1)
+
+
+class Durability(Export):
+    """The fresh document is on the disk before it takes the document's name,
+    and the folder after; a write that fails only at its end (a network file
+    system, a quota) changes nothing; a reader's file renamed for a move-in
+    that then fails goes back, or stays under its copy name."""
+
+    layer = ""
+
+    def test_the_document_is_flushed_before_it_takes_its_name_and_the_folder_after(self):
+        for before in (None, self.EDIT):
+            with self.subTest("an edit" if before else "nothing"):
+                self.restart("")
+                self.home.opened_log.unlink(missing_ok=True)
+                self.arrange(before)
+                self.program.click(*self.button_centre(self.DOCUMENT["control"]))
+                self.wait_for_opened(1)
+                log = self.layer_log()
+                (move,) = [i for i, line in enumerate(log)
+                           if line.startswith("rename ~tv") and line.endswith(f" {self.DOCUMENT['file']} ok")]
+                temporary = log[move].split()[1]
+                self.assertIn(f"fsync {temporary} {len(asset_of(self.DOCUMENT))}", log[:move], log)
+                self.assertIn("fsync-folder", log[move:], log)
+
+    def test_a_write_that_fails_at_its_end_changes_nothing(self):
+        for layer in ("fail-fsync", "fail-close"):
+            for before in (None, self.EDIT):
+                with self.subTest(layer=layer, before=before):
+                    self.restart(layer)
+                    was = self.arrange(before)
+                    self.click_fails_with("Stream write error")
+                    self.assertEqual(self.folder(), was, "no temporary file, nothing changed")
+
+    def test_the_readers_file_goes_back_when_the_document_cannot_move_in(self):
+        self.restart("fail-move-in,fail-rename-back=2")
+        self.arrange(self.EDIT)
+        self.click_fails_with(f"Cannot create file {self.path}.")
+        self.assertEqual(self.folder(), {self.DOCUMENT["file"]: self.EDIT})
+
+    def test_a_readers_file_that_cannot_go_back_stays_under_its_copy_name(self):
+        self.restart("fail-move-in,fail-rename-back=1000")
+        self.arrange(self.EDIT)
+        self.click_fails_with(f"Cannot create file {self.path}.")
+        self.assertEqual(list(self.kept_copies().values()), [self.EDIT])
+        self.assertEqual(len(self.folder()), 1, "the copy alone")
+
+
+class LooksAgain(Export):
+    """Another copy of the program changes the folder between the export's
+    look and its step; the export looks again and goes on from there."""
+
+    layer = ""
+
+    def test_a_name_taken_or_an_edit_gone_meanwhile_ends_with_the_document_in_place(self):
+        stem, extension = self.DOCUMENT["file"].rsplit(".", 1)
+        other_copy = f"{stem} (копия другой программы).{extension}"
+        for layer, before, others in (("taken-before-move-in", None, {}),
+                                      ("kept-before-keep", self.EDIT, {other_copy: self.EDIT})):
+            with self.subTest(layer):
+                self.restart(layer)
+                self.home.opened_log.unlink(missing_ok=True)
+                self.arrange(before)
+                self.program.click(*self.button_centre(self.DOCUMENT["control"]))
+                self.assertEqual(self.wait_for_opened(1), [str(self.path)])
+                self.assertTrue(any(line.startswith("another-copy") for line in self.layer_log()), self.layer_log())
+                self.assertEqual(self.folder(), {self.DOCUMENT["file"]: asset_of(self.DOCUMENT), **others})
+                self.assertEqual(len(self.program.windows()), 1, "no box")
+
+
+class OpenerOutlivesTheWindow(Desktop):
+    """On desktops xdg-open does not know it runs the application in the
+    foreground and lives as long as it does. Closing the window meanwhile
+    ends the program with 0 and leaves the application running; the
+    application's own exit status is never reported."""
+
+    # It runs until told to quit, or until the test's home is gone.
+    application = ('echo $$ > "$HOME/application.pid"\n'
+                   'while [ ! -e "$HOME/quit" ] && [ -d "$HOME" ]; do sleep 0.05; done\n'
+                   'touch "$HOME/quitting"\nexit 1')
+
+    def click_and_wait_for_the_application(self):
+        self.program.click(*self.button_centre("Button38"))
+        self.wait_for_opened(1)
+        pid_file = self.home.path / "application.pid"
+        self.assertTrue(wait_until(lambda: pid_file.exists() and pid_file.read_text().strip()))
+        return int(pid_file.read_text())
+
+    def quit_application(self):
+        (self.home.path / "quit").touch()
+        self.assertTrue(wait_until(lambda: (self.home.path / "quitting").exists()))
+
+    def test_closing_the_window_ends_the_program_with_0_and_the_application_runs_on(self):
+        application = self.click_and_wait_for_the_application()
+        self.assertEqual(self.program.close(), 0)
+        os.kill(application, 0)
+        self.quit_application()
+
+    def test_an_application_that_quits_with_an_error_is_not_reported(self):
+        self.click_and_wait_for_the_application()
+        self.quit_application()
+        self.assertFalse(wait_until(lambda: len(self.program.windows()) > 1, NOTHING_WAIT), "no box")
+
+
+class TwoPrograms(Export):
+    """Two copies of the program in one session (one started from the disc,
+    one from a shortcut), the same document clicked in each at the same
+    moment, round after round, from each thing the folder can hold: each click
+    ends with no box, the document's exact bytes in place, one open request
+    from each program, no temporary file, and a reader's edit kept exactly
+    once. The folder's renames take a few milliseconds, as on a busy disk or
+    a network home: on a fast local disk the two clicks meet in only a few
+    rounds in a hundred, here in most."""
+
+    ROUNDS = 50
+    layer = "slow=3"
+
+    def setUp(self):
+        super().setUp()
+        self.second = Program(PROGRAM, self.home, env=self.layer_env(), log="second-program.log")
+        # Both open at the designed place: the second goes below the first.
+        xdotool("windowmove", "--sync", str(self.second.window), "504", "600", env=self.home.env)
+        self.places = {program: self.button_centre(self.DOCUMENT["control"], program)
+                       for program in (self.program, self.second)}
+
+    def tearDown(self):
+        self.assertEqual(self.second.close(), 0)
+        super().tearDown()
+
+    def round(self, number, before):
+        """One round from `before`; what went wrong."""
+        self.arrange(before)
+        self.home.opened_log.unlink(missing_ok=True)
+        # Each program goes first in every other round, and the places move a
+        # little, so that no click makes a double click with the one before.
+        programs = (self.program, self.second) if number % 2 == 0 else (self.second, self.program)
+        shift = 6 if number % 2 else -6
+        click_all_at_once([(self.places[p][0] + shift, self.places[p][1]) for p in programs],
+                          self.home.env["DISPLAY"])
+        boxes = lambda: sum(len(program.windows()) - 1 for program in programs)
+        wait_until(lambda: len(self.home.opened()) >= 2 or len(self.home.opened()) + boxes() >= 2)
+        wrong = []
+        for program in programs:
+            for box in program.windows()[1:]:
+                wrong.append("a box")
+                ask_to_close(box, self.home.env["DISPLAY"])
+                program.wait_for_windows(1)
+        if len(self.home.opened()) != 2:
+            wrong.append(f"{len(self.home.opened())} open requests")
+        if self.folder().get(self.DOCUMENT["file"]) != asset_of(self.DOCUMENT):
+            wrong.append("not the document in place")
+        edited = before is not None and before != asset_of(self.DOCUMENT)
+        copies = self.kept_copies()
+        if list(copies.values()) != ([before] if edited else []):
+            wrong.append(f"kept: {sorted(copies)}")
+        others = set(self.folder()) - set(copies) - {self.DOCUMENT["file"]}
+        if others:
+            wrong.append(f"also {sorted(others)}")
+        return wrong
+
+    def test_both_clicks_at_once_each_open_the_document_and_keep_an_edit_once(self):
+        for state, before in (("nothing", None), ("the reader's edit", self.EDIT),
+                              ("the document", asset_of(self.DOCUMENT))):
+            with self.subTest(state):
+                failures = [f"round {n + 1}: {', '.join(w)}" for n in range(self.ROUNDS)
+                            for w in [self.round(n, before)] if w]
+                print(f"two programs, {state}: {self.ROUNDS} rounds, {len(failures)} wrong", file=sys.stderr)
+                self.assertEqual(failures, [])
+
+
 class SmallScreen(unittest.TestCase):
     def test_a_window_that_would_stick_out_moves_just_enough_to_be_whole(self):
         with Display(1024, 768) as display:
@@ -299,4 +591,4 @@ class DoubleScale(Desktop):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[6:], verbosity=2)

@@ -81,6 +81,16 @@ void DoubleClickAt(POINT screen) {
     }
 }
 
+void ClickBothAtOnce(HWND first, HWND second) {
+    auto middle = [](HWND button) {
+        RECT client;
+        GetClientRect(button, &client);
+        return MAKELPARAM(client.right / 2, client.bottom / 2);
+    };
+    for (HWND button : {first, second}) PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle(button));
+    for (HWND button : {first, second}) PostMessageW(button, WM_LBUTTONUP, 0, middle(button));
+}
+
 HWND FocusIn(HWND window) { return ThreadStateOf(window).hwndFocus; }
 
 }  // namespace test

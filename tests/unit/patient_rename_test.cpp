@@ -31,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RetryCase{"AccessDeniedOnAFolder", TRenameError::AccessDenied, kFolder, false},
                       RetryCase{"AccessDeniedWithNoTarget", TRenameError::AccessDenied, kNothing, false},
                       RetryCase{"TargetExists", TRenameError::TargetExists, kFile, false},
+                      RetryCase{"SourceMissing", TRenameError::SourceMissing, kNothing, false},
+                      RetryCase{"Unsupported", TRenameError::Unsupported, kNothing, false},
                       RetryCase{"Other", TRenameError::Other, kFile, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
