@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,7 +157,9 @@ void ShellOpen(WindowRef owner, const std::string& path) noexcept {
     }
     // Its descriptor becomes readable when it ends. A kernel without them
     // (before 5.3) leaves xdg-open unwatched, and nothing is reported.
-    const int descriptor = pidfd_open(opener, 0);
+    // Through syscall(): trixie's glibc (2.41) declares pidfd_open without
+    // C linkage in C++, and the call would not link there.
+    const int descriptor = static_cast<int>(syscall(SYS_pidfd_open, opener, 0));
     if (descriptor < 0) return;
     try {
         new OpenerWatch(opener, descriptor, window, path);
