@@ -7,6 +7,11 @@
 // (WriteFileReplacing) is timed beside them, to tell the file system's share
 // from the shell's.
 //
+// The export flushes the fresh document to the disk before it moves it into
+// place, so that a power cut cannot leave the name holding nothing; a copy
+// made as durable (CopyFileW, then FlushFileBuffers on the copy) is the
+// baseline that shows what the export adds beyond that flush.
+//
 // No target exists before a timed round: each writes the whole document, as
 // the first click on a button does (a later click finds the same bytes there
 // and writes nothing; that case has its own figure below).
@@ -34,6 +39,14 @@ const std::wstring kFolder = L"c:\\Tervalen";
 
 bool Holds(const std::wstring& path, const std::string& bytes) { return test::ReadFile(path) == bytes; }
 
+// What the export does to its fresh document before moving it in.
+bool Flush(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool flushed = FlushFileBuffers(file);
+    return CloseHandle(file) && flushed;
+}
+
 int Run() {
     const TResourceStream document(std::string(kDocument.ResourceName), "FILE");
     const std::string bytes(reinterpret_cast<const char*>(document.Memory()), document.Size());
@@ -43,6 +56,7 @@ int Run() {
     const std::wstring exported = test::Widen(ExportPath(kDocument));
     const std::wstring source = kFolder + L"\\copy source.bin";
     const std::wstring copy = kFolder + L"\\copy target.bin";
+    const std::wstring durableCopy = kFolder + L"\\flushed copy target.bin";
     test::WriteFile(source, bytes);
 
     bool copied = true;
@@ -55,6 +69,8 @@ int Run() {
         {[] { OpenEmbeddedDocument(kDocument, WindowRef{}); }, exported, {}},
         {[&] { WriteFileReplacing(ExportPath(kDocument), document.Memory(), document.Size()); }, exported, {}},
         {[&] { copied = CopyFileW(source.c_str(), copy.c_str(), FALSE) && copied; }, copy, {}},
+        {[&] { copied = CopyFileW(source.c_str(), durableCopy.c_str(), FALSE) && Flush(durableCopy) && copied; },
+         durableCopy, {}},
     };
     constexpr int kTimed = sizeof timed / sizeof timed[0];
     for (int run = -1; run < kRuns; ++run) {
@@ -84,7 +100,8 @@ int Run() {
     }
 
     // A figure for bytes that did not arrive would mean nothing.
-    const bool intact = copied && Holds(exported, bytes) && Holds(copy, bytes) && test::List(kFolder).size() == 3;
+    const bool intact = copied && Holds(exported, bytes) && Holds(copy, bytes) && Holds(durableCopy, bytes) &&
+                        test::List(kFolder).size() == 4;
     test::Remove(kFolder);
     if (!intact) {
         std::fprintf(stderr, "export_bench: the export or the copy did not write the document's bytes\n");
@@ -95,6 +112,10 @@ int Run() {
     std::snprintf(copyName, sizeof copyName, "CopyFileW of the same %.1f MB", static_cast<double>(bytes.size()) / 1e6);
     const double copyMedian = bench::Median(timed[2].times);
     bench::PrintFigure("export, file part", bench::Median(timed[1].times), "ms", copyName, copyMedian);
+    char durableName[96];
+    std::snprintf(durableName, sizeof durableName, "%s, flushed to disk", copyName);
+    bench::PrintFigure("export, file part, against a copy flushed to disk", bench::Median(timed[1].times), "ms",
+                       durableName, bench::Median(timed[3].times));
     // Informative: under Wine the shell's answer alone costs a few milliseconds.
     bench::PrintFigure("export, file and shell request", bench::Median(timed[0].times), "ms", copyName, copyMedian);
     bench::PrintFigure("export, unchanged document", bench::Median(unchanged), "ms", "reading the file once",

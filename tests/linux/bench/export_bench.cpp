@@ -1,8 +1,8 @@
 // The export's file part in the Linux program's own code, beside what the
 // same bytes cost without it, into a throwaway folder:
-// - a first click (the largest document, written beside its file name and
-//   renamed to it) beside copying the same bytes as cp does (copy_file, in
-//   the same process);
+// - a first click (the largest document, written beside its file name,
+//   synced, and renamed to it) beside copying the same bytes as cp does
+//   (copy_file, in the same process), and beside the same copy synced;
 // - a click on the document already there, unchanged (compared, not
 //   written) beside reading the file once.
 // Medians over the rounds, after one warming round; each pair takes turns at
@@ -12,6 +12,8 @@
 #include "file_replacement.h"
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -27,6 +29,14 @@ std::string ReadFile(const std::filesystem::path& path) {
     std::string bytes(std::filesystem::file_size(path), '\0');
     file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return bytes;
+}
+
+// fsync of a file or a folder, as the export makes them.
+void Sync(const std::filesystem::path& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = descriptor >= 0 && fsync(descriptor) == 0;
+    if (descriptor >= 0) close(descriptor);
+    if (!synced) throw std::runtime_error("cannot sync " + path.string());
 }
 
 int Run() {
@@ -50,6 +60,24 @@ int Run() {
             std::filesystem::remove(copied);
             return bench::Milliseconds([&] { std::filesystem::copy_file(DOCUMENT, copied); });
         });
+    // The export syncs the fresh document and then the folder, so that a
+    // power cut cannot leave the name holding nothing: the same copy made as
+    // durable shows what the export adds beyond that.
+    const std::filesystem::path durable = folder / "synced copy.docx";
+    const auto [syncedClick, syncedCopy] = bench::MediansInTurns(
+        kRounds,
+        [&] {
+            std::filesystem::remove(exported);
+            return bench::Milliseconds([&] { WriteFileReplacing(exported.string(), bytes, document.size()); });
+        },
+        [&] {
+            std::filesystem::remove(durable);
+            return bench::Milliseconds([&] {
+                std::filesystem::copy_file(DOCUMENT, durable);
+                Sync(durable);
+                Sync(folder);
+            });
+        });
     const auto [unchanged, read] = bench::MediansInTurns(
         kRounds,
         [&] { return bench::Milliseconds([&] { WriteFileReplacing(exported.string(), bytes, document.size()); }); },
@@ -57,6 +85,8 @@ int Run() {
     std::filesystem::remove_all(folder);
 
     bench::PrintFigure("export, file part", firstClick, "ms", "cp (copy_file)", copy);
+    bench::PrintFigure("export, file part, against a copy synced to disk", syncedClick, "ms",
+                       "cp (copy_file), then fsync of the copy and its folder", syncedCopy);
     bench::PrintFigure("export, unchanged document", unchanged, "ms", "reading the file once", read);
     return 0;
 }
