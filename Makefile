@@ -73,7 +73,7 @@ dist: deps $(BUILD)/CMakeCache.txt $(BUILD_X86)/CMakeCache.txt $(BUILD_LINUX)/CM
 	  cpack -G DEB -B package >/dev/null
 	SIGN_PKCS12='$(SIGN_PKCS12)' SIGN_PASSWORD_FILE='$(SIGN_PASSWORD_FILE)' SIGN_TIMESTAMP_URL='$(SIGN_TIMESTAMP_URL)' \
 	  ./scripts/make-dist.py $(DIST) $(BUILD)/app/Tervalen.exe $(BUILD_X86)/app/Tervalen.exe \
-	  $(BUILD_LINUX)/package/tervalen_$$(cat VERSION)_amd64.deb
+	  $(BUILD_LINUX)/package/tervalen_$$(cat VERSION)*_amd64.deb
 
 clean:
 	rm -rf $(BUILD) $(BUILD_X86) $(BUILD_LINUX)

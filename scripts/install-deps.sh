@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs, on a Debian bookworm machine, everything the build and the tests use.
+# Installs, on Debian 12 (bookworm) or 13 (trixie), everything the build and the tests use.
 # Idempotent: a second run only checks. Needs root (apt-get).
 set -eu
 . "$(dirname "$0")/apt-sources.sh"

@@ -8,7 +8,7 @@ Tervalen-<version>-web.zip (the page and documents for readers with neither
 Windows nor Linux, see reader_page.py; the disc carries them too),
 Tervalen-<version>.iso, the installer packages Tervalen-<version>-windows-x64.msi
 and Tervalen-<version>-windows-x86.msi, the Linux package as it is given (made by
-CPack in the Linux build tree, tervalen_<version>_amd64.deb), and SHA256SUMS.
+CPack in the Linux build tree, tervalen_<version>+deb<release>_amd64.deb), and SHA256SUMS.
 With SIGN_PKCS12 (see authenticode.py), the programs and packages are signed.
 
 Byte for byte reproducible: every date inside is the commit's time (or

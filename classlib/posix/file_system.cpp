@@ -67,8 +67,9 @@ bool IsOpenInOffice(const std::string& path) noexcept {
 }  // namespace
 
 TRenameError RenameFile(const std::string& from, const std::string& to, TRenamedFile file) noexcept {
-    // A document open in the office application is held, as on Windows.
-    if (IsOpenInOffice(from)) return TRenameError::SharingViolation;
+    // A document open in the office application is held, as on Windows. This
+    // process's own temporary file is never open there.
+    if (file == TRenamedFile::Shared && IsOpenInOffice(from)) return TRenameError::SharingViolation;
     // RENAME_NOREPLACE keeps what is at `to`. It is Linux's: POSIX's own
     // rename() replaces, and other systems name the flag differently.
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return TRenameError::None;

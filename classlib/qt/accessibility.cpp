@@ -41,13 +41,16 @@ QAccessibleInterface* OwnWidgetInterface(const QString&, QObject* object) {
 
 }  // namespace
 
-// Qt's own widgets (push buttons, the tab widget with its tab bar of page
-// tabs) already say what they are; they only get the control's name.
-void ExposeToScreenReaders(QWidget& widget, const TControl& control) {
+void UseOwnAccessibleInterfaces() {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&OwnWidgetInterface);
         return true;
     }();
     static_cast<void>(factoryInstalled);
+}
+
+// Qt's own widgets (push buttons, the tab widget with its tab bar of page
+// tabs) already say what they are; they only get the control's name.
+void ExposeToScreenReaders(QWidget& widget, const TControl& control) {
     if (!control.AccessibleName().empty()) widget.setAccessibleName(QStringFromText(control.AccessibleName()));
 }

@@ -62,6 +62,7 @@ struct TWindowEvents {
 };
 
 QWidget* NewControlWidget(QWidget* parent, TControl& control, Qt::WindowFlags flags) {
+    UseOwnAccessibleInterfaces();
     return new TWindowEvents::TControlWidget(parent, control, flags);
 }
 

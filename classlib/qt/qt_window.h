@@ -40,5 +40,11 @@ QWidget* NewControlWidget(QWidget* parent, TControl& control, Qt::WindowFlags fl
 // any other object.
 const TControl* OwnWidgetControl(QObject* object) noexcept;
 
+// Has Qt ask each widget of the class layer's own what it is. Called before
+// the first such widget exists: Qt keeps the first interface it made for a
+// widget, and Qt 6.8, with a screen reader listening from the start, makes
+// the form's while its window is still being set up.
+void UseOwnAccessibleInterfaces();
+
 // Gives screen readers the control's name and what it is.
 void ExposeToScreenReaders(QWidget& widget, const TControl& control);

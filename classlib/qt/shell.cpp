@@ -10,8 +10,9 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <utility>
@@ -110,7 +111,9 @@ void ShellOpen(WindowRef owner, const std::string& path) noexcept {
     }
     // Its descriptor becomes readable when it ends. A kernel without them
     // (before 5.3) leaves xdg-open unwatched, and nothing is reported.
-    TDescriptor ended(pidfd_open(opener, 0));
+    // Through syscall(): trixie's glibc (2.41) declares pidfd_open without
+    // C linkage in C++, and the call would not link there.
+    TDescriptor ended(static_cast<int>(syscall(SYS_pidfd_open, opener, 0)));
     if (!ended) return;
     try {
         new OpenerWatch(opener, std::move(ended), window, path);

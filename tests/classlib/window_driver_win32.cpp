@@ -35,6 +35,9 @@ void BringToFront(const TControl& form) { SetForegroundWindow(HwndOf(form.Handle
     std::string seen = "no screenshot";
     const bool shown = WaitUntil(
         [&] {
+            // What a window painted reaches the screen only as its thread
+            // reads its messages (Wine 10), as the program's loop does.
+            ProcessEvents();
             const auto shot = CaptureScreen(place, "only-the-page");
             if (!shot) return false;
             for (int y = 0; y < shot->height; ++y)

@@ -88,7 +88,7 @@ Reference Djpeg(const std::vector<std::string>& options) {
 // The first Draw decodes for the screen the picture goes to: on one of 8
 // bits a pixel or fewer, into a palette bitmap. Memory DCs report the
 // screen's depth, so the palette cases need a screen of 8 bits a pixel
-// (on_palette_screen.sh); their drawings go to canvases of the same depth.
+// (harness/own-screen.sh); their drawings go to canvases of the same depth.
 struct Screen {
     const char* name;
     int bitsPerPixel;

@@ -198,6 +198,25 @@ class Program:
         # it is there already. The server takes the move and the click in order.
         xdotool("mousemove", str(x), str(y), "click", "--repeat", str(count), "--delay", "80", "1", env=self._env)
 
+    def copy_text(self, window):
+        """Selects and copies a window's text as a reader would: a click on
+        its first line of text, Ctrl+A, Ctrl+C. Where the text lies depends
+        on Qt's version (6.8 sets a message box's text further right than
+        6.4), so the click goes where the screen shows it; a box that shows
+        no text above its buttons gets no click."""
+        left, top, width, height = self.geometry(window)
+        shot = self._log.with_name("window-text.png")
+
+        def painted():
+            screenshot(shot, left, top, width, height)
+            return is_painted(shot)
+
+        assert wait_until(painted, 5), "the window was not painted within 5 s"
+        point = first_text_point(shot, height // 2)
+        if point:
+            self.click(left + point[0], top + point[1])
+        self.keys("ctrl+a", "ctrl+c")
+
     def close(self):
         """Closes the main window as a window manager would; the exit code."""
         if self.process.poll() is None:
@@ -235,6 +254,27 @@ class Display:
 def screenshot(path, left, top, width, height):
     """The screen's rectangle into a PNG file."""
     x_client(["import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}", "+repage", str(path)])
+
+
+def is_painted(path):
+    """Whether a window's picture shows its light background at its top left
+    corner; a window not yet painted is black."""
+    from PIL import Image
+    return min(Image.open(path).convert("RGB").getpixel((0, 0))) > 150
+
+
+def first_text_point(path, rows):
+    """A point of the first line of dark text in a picture's top `rows` rows:
+    the leftmost dark pixel of the topmost row that has one, or None.
+    Coloured pixels (an icon's red) and light ones do not count."""
+    from PIL import Image
+    picture = Image.open(path).convert("RGB")
+    pixels = picture.load()
+    for y in range(min(rows, picture.height)):
+        for x in range(picture.width):
+            if max(pixels[x, y]) < 100:
+                return x, y
+    return None
 
 
 def colours_in(path):

@@ -41,9 +41,7 @@ def copied_text(home, program, box):
     try:
         if not wait_until(lambda: probe(home, "clipboard") == mark, 5):
             raise AssertionError("the clipboard does not take the mark")
-        left, top, _, _ = program.geometry(box)
-        program.click(left + 70, top + 15)
-        program.keys("ctrl+a", "ctrl+c")
+        program.copy_text(box)
         # A copy ends the holder's ownership, and the holder.
         wait_until(lambda: holder.poll() is not None, NOTHING_WAIT)
         copied = probe(home, "clipboard")
@@ -150,9 +148,7 @@ class Desktop(unittest.TestCase):
         reader would: a click into it, Ctrl+A, Ctrl+C."""
         box = self.program.wait_for_windows(2)[1]
         self.assertEqual(self.program.title(box), "Tervalen")
-        left, top, _, _ = self.program.geometry(box)
-        self.program.click(left + 70, top + 15)
-        self.program.keys("ctrl+a", "ctrl+c")
+        self.program.copy_text(box)
         return wait_until(lambda: probe(self.home, "clipboard"), 5)
 
 

@@ -23,6 +23,18 @@ APP_ID = "ru.tervalen.tervalen"
 VERSION = (pathlib.Path(__file__).resolve().parents[2] / "VERSION").read_text().strip()
 
 
+def debian_release():
+    """This machine's Debian release number (12, 13), from os-release."""
+    fields = dict(line.split("=", 1) for line in pathlib.Path("/etc/os-release").read_text().splitlines()
+                  if "=" in line)
+    return fields.get("VERSION_ID", "").strip('"') if fields.get("ID") == "debian" else ""
+
+
+# A package depends on its build machine's library packages by their names
+# there, so its version and file name say which Debian release it is for.
+PACKAGE_VERSION = VERSION + (f"+deb{debian_release()}" if debian_release() else "")
+
+
 class Package(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -38,9 +50,14 @@ class Package(unittest.TestCase):
         cls._folder.cleanup()
 
     def test_is_named_and_depends_as_debian_expects(self):
-        self.assertEqual(self.deb.name, f"tervalen_{VERSION}_amd64.deb")
+        self.assertEqual(self.deb.name, f"tervalen_{PACKAGE_VERSION}_amd64.deb")
+        self.assertEqual(run("dpkg-deb", "-f", str(self.deb), "Version").strip(), PACKAGE_VERSION)
         depends = run("dpkg-deb", "-f", str(self.deb), "Depends")
-        for package in ("xdg-utils", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libjpeg62-turbo"):
+        # The packages that hold Qt's and libjpeg's libraries here: their names
+        # differ between releases (trixie's Qt core is libqt6core6t64).
+        libraries = [run("dpkg-query", "-S", f"*/x86_64-linux-gnu/{name}").split(":")[0]
+                     for name in ("libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6", "libjpeg.so.62")]
+        for package in ("xdg-utils", *libraries):
             self.assertRegex(depends, rf"(^|, ){re.escape(package)}( |,|$)")
         # Everything it needs is in the machine's archive.
         self.assertIn("Inst tervalen", run("apt-get", "-s", "install", str(self.deb)))
@@ -55,7 +72,7 @@ class Package(unittest.TestCase):
 
     def test_carries_its_changelog_and_manual_page(self):
         changelog = gzip.decompress((self.root / "usr/share/doc/tervalen/changelog.gz").read_bytes()).decode()
-        self.assertTrue(changelog.startswith(f"tervalen ({VERSION}) "), changelog)
+        self.assertTrue(changelog.startswith(f"tervalen ({PACKAGE_VERSION}) "), changelog)
         page = run("man", "-l", "--warnings", str(self.root / "usr/share/man/man1/tervalen.1.gz"))
         self.assertIn("~/Tervalen", page)
 

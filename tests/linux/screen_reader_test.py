@@ -51,8 +51,10 @@ def tearDownModule():
 
 
 def node(accessible):
-    """What a screen reader says of one object: its role and its name."""
-    return accessible.getRoleName(), accessible.name
+    """What a screen reader says of one object: its role and its name. The
+    role as AT-SPI numbers it, not by its name there, which for some roles
+    changed (at-spi2-core 2.56 calls a push button "button")."""
+    return accessible.getRole(), accessible.name
 
 
 def children(accessible):
@@ -100,7 +102,7 @@ class ScreenReader(unittest.TestCase):
         def whole():
             windows = children(application)
             ready = len(windows) == 1 and sum(
-                node(n)[0] == "push button" for n in descendants(windows[0])) >= buttons
+                node(n)[0] == pyatspi.ROLE_PUSH_BUTTON for n in descendants(windows[0])) >= buttons
             return windows[0] if ready else None
 
         window = wait_until(whole, 20)
@@ -108,16 +110,17 @@ class ScreenReader(unittest.TestCase):
         return window
 
     def test_the_window_is_named_by_its_title(self):
-        self.assertEqual(node(self.window()), ("frame", "Tervalen"))
+        self.assertEqual(node(self.window()), (pyatspi.ROLE_FRAME, "Tervalen"))
 
     def test_the_page_holds_the_cover_and_a_button_per_document_each_named(self):
         window = self.window()
-        pages = [n for n in descendants(window) if node(n) == ("page tab", "Документы")]
+        pages = [n for n in descendants(window) if node(n) == (pyatspi.ROLE_PAGE_TAB, "Документы")]
         holders = [page for page in pages if page.childCount]
         self.assertEqual(len(holders), 1, "one page named «Документы» holds the controls: "
                          f"{[node(n) for n in descendants(window)]}")
         self.assertEqual([node(child) for child in children(holders[0])],
-                         [("image", COVER_NAME)] + [("push button", row["caption"]) for row in catalogue()])
+                         [(pyatspi.ROLE_IMAGE, COVER_NAME)] +
+                         [(pyatspi.ROLE_PUSH_BUTTON, row["caption"]) for row in catalogue()])
 
 
 if __name__ == "__main__":
