@@ -50,12 +50,12 @@ int Run() {
     const std::filesystem::path exported = folder / "Отраслевое соглашение.docx";
     const std::filesystem::path copied = folder / "copy.docx";
 
+    const auto click = [&] {
+        std::filesystem::remove(exported);
+        return bench::Milliseconds([&] { WriteFileReplacing(exported.string(), bytes, document.size()); });
+    };
     const auto [firstClick, copy] = bench::MediansInTurns(
-        kRounds,
-        [&] {
-            std::filesystem::remove(exported);
-            return bench::Milliseconds([&] { WriteFileReplacing(exported.string(), bytes, document.size()); });
-        },
+        kRounds, click,
         [&] {
             std::filesystem::remove(copied);
             return bench::Milliseconds([&] { std::filesystem::copy_file(DOCUMENT, copied); });
@@ -65,11 +65,7 @@ int Run() {
     // durable shows what the export adds beyond that.
     const std::filesystem::path durable = folder / "synced copy.docx";
     const auto [syncedClick, syncedCopy] = bench::MediansInTurns(
-        kRounds,
-        [&] {
-            std::filesystem::remove(exported);
-            return bench::Milliseconds([&] { WriteFileReplacing(exported.string(), bytes, document.size()); });
-        },
+        kRounds, click,
         [&] {
             std::filesystem::remove(durable);
             return bench::Milliseconds([&] {
