@@ -59,12 +59,33 @@ BOOL CALLBACK AddDescendant(HWND child, LPARAM list) {
     return TRUE;
 }
 
+// One argument as the started program's C runtime splits its command line
+// back: quoted only where it must be. Wine 10's msiexec takes a quoted option
+// ("/i") for a property, finds nothing to do and shows its usage box.
+std::wstring Quoted(const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count as escapes only before a quote.
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
 }  // namespace
 
 Program::Program(const std::wstring& executable, const std::vector<std::wstring>& environment,
                  const std::vector<std::wstring>& arguments) {
     std::wstring command = L"\"" + executable + L"\"";
-    for (const std::wstring& argument : arguments) command += L" \"" + argument + L"\"";
+    for (const std::wstring& argument : arguments) command += L" " + Quoted(argument);
     std::wstring block = EnvironmentBlock(environment);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
