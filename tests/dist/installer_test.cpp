@@ -154,21 +154,6 @@ std::wstring Lower(std::wstring text) {
     return text;
 }
 
-// Every file below a folder with its bytes, by path relative to it.
-std::map<std::wstring, std::optional<std::string>> Snapshot(const std::wstring& folder) {
-    std::map<std::wstring, std::optional<std::string>> files;
-    if (!test::IsFolder(folder)) return files;
-    for (const std::wstring& name : test::List(folder)) {
-        const std::wstring path = folder + L"\\" + name;
-        if (test::IsFolder(path)) {
-            for (const auto& [inner, bytes] : Snapshot(path)) files[name + L"\\" + inner] = bytes;
-        } else {
-            files[name] = test::ReadFile(path);
-        }
-    }
-    return files;
-}
-
 class Installer : public ::testing::TestWithParam<Arch> {
 protected:
     void SetUp() override {
@@ -251,12 +236,12 @@ TEST_P(Installer, TheInstalledProgramExportsAndRemovalLeavesTheReadersFolderAsIt
     test::WriteFile(kExportFolder + L"\\Аренда, мои пометки.xls", "the reader's notes");
     CreateDirectoryW((kExportFolder + L"\\Архив").c_str(), nullptr);
     test::WriteFile(kExportFolder + L"\\Архив\\2024.docx", "kept");
-    const auto before = Snapshot(kExportFolder);
+    const auto before = test::FilesBelow(kExportFolder);
     ASSERT_EQ(before.size(), 3u);
 
     ASSERT_EQ(Remove(package_), 0u);
     ExpectNothingOfTheProgramLeft(PackageProperty(package_, L"ProductCode"));
-    EXPECT_EQ(Snapshot(kExportFolder), before);
+    EXPECT_EQ(test::FilesBelow(kExportFolder), before);
 }
 
 TEST_P(Installer, ANewerVersionReplacesTheOlderAndAnOlderOneIsRefused) {

@@ -40,6 +40,7 @@ class TwoPrograms : public test::EmptyExportFolder, public ::testing::WithParamI
 protected:
     const TDocumentEntry& rent_ = CatalogueRow("Button38");
     const std::wstring path_ = ExportPathOf(rent_);
+    const std::string document_ = CommittedDocument(rent_);
 
     void SetUp() override {
         EmptyExportFolder::SetUp();
@@ -101,8 +102,8 @@ protected:
         for (const std::wstring& text : DismissBoxes()) wrong += "box \"" + TextFromWide(text) + "\"; ";
         const std::size_t requests = test::ShellRequests().size();
         if (requests != 2) wrong += std::to_string(requests) + " open requests; ";
-        if (test::ReadFile(path_) != CommittedDocument(rent_)) wrong += "not the document in place; ";
-        const bool edited = before && *before != CommittedDocument(rent_);
+        if (test::ReadFile(path_) != document_) wrong += "not the document in place; ";
+        const bool edited = before && *before != document_;
         const std::wstring file = WideFromText(rent_.FileName);
         const std::wstring copyStart = test::KeptCopyStartOf(rent_);
         int edits = 0;

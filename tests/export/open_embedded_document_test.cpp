@@ -406,13 +406,7 @@ protected:
         if (edited) test::WriteFile(ExportPathOf(kSmall), edit_);
     }
     // The names of the folder's files with their bytes.
-    std::map<std::wstring, std::string> Folder() const {
-        std::map<std::wstring, std::string> files;
-        for (const std::wstring& name : test::List(kExportFolder)) {
-            files[name] = test::ReadFile(kExportFolder + L"\\" + name).value_or("");
-        }
-        return files;
-    }
+    static std::map<std::wstring, std::string> Folder() { return test::FilesBelow(kExportFolder); }
 };
 
 // Flushed before it takes the document's name: after a power cut the name

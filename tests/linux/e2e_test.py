@@ -9,6 +9,7 @@ program."""
 
 import os
 import pathlib
+import signal
 import subprocess
 import sys
 import time
@@ -455,20 +456,48 @@ class OpenerOutlivesTheWindow(Desktop):
     ends the program with 0 and leaves the application running; the
     application's own exit status is never reported."""
 
-    # It runs until told to quit, or until the test's home is gone.
+    # It waits, without running, until the test writes to its fifo "quit".
     application = ('echo $$ > "$HOME/application.pid"\n'
-                   'while [ ! -e "$HOME/quit" ] && [ -d "$HOME" ]; do sleep 0.05; done\n'
+                   'read -r _ < "$HOME/quit"\n'
                    'touch "$HOME/quitting"\nexit 1')
+
+    def setUp(self):
+        super().setUp()
+        os.mkfifo(self.home.path / "quit")
+
+    def tearDown(self):
+        # A test that failed midway leaves no application waiting.
+        application = self.application_pid()
+        if application:
+            try:
+                os.kill(application, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        super().tearDown()
+
+    def application_pid(self):
+        pid_file = self.home.path / "application.pid"
+        text = pid_file.read_text().strip() if pid_file.exists() else ""
+        return int(text) if text else None
 
     def click_and_wait_for_the_application(self):
         self.program.click(*self.button_centre("Button38"))
         self.wait_for_opened(1)
-        pid_file = self.home.path / "application.pid"
-        self.assertTrue(wait_until(lambda: pid_file.exists() and pid_file.read_text().strip()))
-        return int(pid_file.read_text())
+        self.assertTrue(wait_until(self.application_pid))
+        return self.application_pid()
+
+    def tell_to_quit(self):
+        """Writes to the fifo the application reads; False while no one reads it."""
+        try:
+            end = os.open(self.home.path / "quit", os.O_WRONLY | os.O_NONBLOCK)
+        except OSError:  # ENXIO: the application has not opened it yet
+            return False
+        os.write(end, b"quit\n")
+        os.close(end)
+        return True
 
     def quit_application(self):
-        (self.home.path / "quit").touch()
+        self.assertTrue(wait_until(self.tell_to_quit))
         self.assertTrue(wait_until(lambda: (self.home.path / "quitting").exists()))
 
     def test_closing_the_window_ends_the_program_with_0_and_the_application_runs_on(self):

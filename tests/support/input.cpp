@@ -82,13 +82,10 @@ void DoubleClickAt(POINT screen) {
 }
 
 void ClickBothAtOnce(HWND first, HWND second) {
-    auto middle = [](HWND button) {
-        RECT client;
-        GetClientRect(button, &client);
-        return MAKELPARAM(client.right / 2, client.bottom / 2);
-    };
-    for (HWND button : {first, second}) PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle(button));
-    for (HWND button : {first, second}) PostMessageW(button, WM_LBUTTONUP, 0, middle(button));
+    for (HWND button : {first, second}) {
+        PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+    }
 }
 
 HWND FocusIn(HWND window) { return ThreadStateOf(window).hwndFocus; }

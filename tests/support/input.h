@@ -21,11 +21,12 @@ void PressKey(WORD key, bool withShift = false);
 // this is a click of its own, not the second of a double click.
 ::testing::AssertionResult ClickOffCentreOf(HWND button);
 void DoubleClickAt(POINT screen);
-// Clicks two buttons of two programs at the same moment: each is handed its
-// press and release directly. Through the system's input one mouse clicks one
-// after the other, and a click on the window that is not active activates it
-// first, which breaks off the other window's press. Check the clicks by their
-// effects.
+// Clicks two buttons of two programs at the same moment: each program gets
+// the click its button reports to its window (BN_CLICKED) once pressed and
+// released. Through the system's input one mouse clicks one after the other;
+// and a press handed to a button takes the focus, and with it the activation,
+// from the other program, whose own press, made but not yet released, then
+// breaks off without a click. Check the clicks by their effects.
 void ClickBothAtOnce(HWND first, HWND second);
 // The window that has the keyboard focus in `window`'s thread.
 HWND FocusIn(HWND window);

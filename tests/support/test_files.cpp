@@ -57,6 +57,20 @@ std::vector<std::wstring> List(const std::wstring& folder) {
     return names;
 }
 
+std::map<std::wstring, std::string> FilesBelow(const std::wstring& folder) {
+    std::map<std::wstring, std::string> files;
+    if (!IsFolder(folder)) return files;
+    for (const std::wstring& name : List(folder)) {
+        const std::wstring path = folder + L"\\" + name;
+        if (IsFolder(path)) {
+            for (const auto& [inner, bytes] : FilesBelow(path)) files[name + L"\\" + inner] = bytes;
+        } else {
+            files[name] = ReadFile(path).value_or("(unreadable)");
+        }
+    }
+    return files;
+}
+
 namespace {
 
 // Wine's own mapping of a Windows path to the host's; null outside Wine.
