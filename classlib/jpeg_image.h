@@ -22,8 +22,8 @@ struct TJPEGPixels {
 
 // A JPEG picture over compressed bytes that the caller keeps alive for the
 // object's life. Construction reads only the header; the first Draw decodes
-// the whole picture once, at full size, and keeps the bitmap for every later
-// Draw. A JPEG that libjpeg rejects raises Exception.
+// the whole picture once, at full size, and keeps the decoded pixels for
+// every later Draw. A JPEG that libjpeg rejects raises Exception.
 class TJPEGImage {
 public:
     explicit TJPEGImage(std::span<const std::byte> jpeg);
@@ -40,17 +40,18 @@ public:
     // to at most 236 colours.
     void Draw(TCanvas& canvas, int left, int top, int width, int height);
 
-    // The decoded bitmap; all empty before the first Draw.
+    // The decoded pixels; all empty before the first Draw.
     const TJPEGPixels& Pixels() const noexcept { return pixels_; }
 
 private:
-    // What the window system keeps beside the decoded pixels to draw them,
-    // made by each backend once the picture is decoded.
-    class TBitmap;
-    struct TBitmapRelease {
-        void operator()(TBitmap* bitmap) const noexcept;
+    // What the window system keeps beside the decoded pixels to draw them
+    // (Win32's palette for palette devices, Qt's image over the rows), made
+    // by each backend once the picture is decoded.
+    class TDrawSupport;
+    struct TDrawSupportRelease {
+        void operator()(TDrawSupport* support) const noexcept;
     };
-    static TBitmap* MakeBitmap(const TJPEGPixels& pixels);
+    static TDrawSupport* MakeDrawSupport(const TJPEGPixels& pixels);
 
     // Decodes the whole picture: to 24 bits a pixel, or with `paletteColours`
     // other than 0, to a palette of at most that many colours.
@@ -61,5 +62,10 @@ private:
     int height_ = 0;
     std::unique_ptr<std::uint8_t[]> bits_;
     TJPEGPixels pixels_;
-    std::unique_ptr<TBitmap, TBitmapRelease> bitmap_;
+    std::unique_ptr<TDrawSupport, TDrawSupportRelease> drawSupport_;
 };
+
+// The source pixel, of `total`, that destination pixel `index` of `count`
+// shows when a picture is stretched over `count` pixels: the middle of its
+// cell, so that shrinking drops the others and enlarging repeats it.
+std::size_t ShownSourcePixel(int index, int count, int total) noexcept;

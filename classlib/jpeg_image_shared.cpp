@@ -35,8 +35,13 @@ void TJPEGImage::Decode(int paletteColours) {
     for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = bits.get() + row * pixels.stride;
     jpeg.ReadRows(rows.data());
 
-    std::unique_ptr<TBitmap, TBitmapRelease> bitmap(MakeBitmap(pixels));
+    std::unique_ptr<TDrawSupport, TDrawSupportRelease> drawSupport(MakeDrawSupport(pixels));
     bits_ = std::move(bits);
     pixels_ = std::move(pixels);
-    bitmap_ = std::move(bitmap);
+    drawSupport_ = std::move(drawSupport);
+}
+
+std::size_t ShownSourcePixel(int index, int count, int total) noexcept {
+    const long long middle = (2 * static_cast<long long>(index) + 1) * total / (2 * static_cast<long long>(count));
+    return static_cast<std::size_t>(middle);
 }

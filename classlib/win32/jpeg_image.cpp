@@ -48,38 +48,30 @@ private:
 // every source pixel (and Wine's first converts the whole picture to the
 // target's format, another 17 MB), where a paint needs only the pixels it
 // shows.
-class TJPEGImage::TBitmap {
+class TJPEGImage::TDrawSupport {
 public:
     GdiObject<HPALETTE> palette;
 };
 
-void TJPEGImage::TBitmapRelease::operator()(TBitmap* bitmap) const noexcept { delete bitmap; }
+void TJPEGImage::TDrawSupportRelease::operator()(TDrawSupport* support) const noexcept { delete support; }
 
-TJPEGImage::TBitmap* TJPEGImage::MakeBitmap(const TJPEGPixels& pixels) {
-    auto bitmap = std::make_unique<TBitmap>();
+TJPEGImage::TDrawSupport* TJPEGImage::MakeDrawSupport(const TJPEGPixels& pixels) {
+    auto support = std::make_unique<TDrawSupport>();
     const std::size_t count = pixels.palette.size() / 3;
-    if (count == 0) return bitmap.release();
+    if (count == 0) return support.release();
     std::vector<PALETTEENTRY> entries;
     for (std::size_t i = 0; i < count; ++i) {
         const BYTE red = pixels.palette[3 * i], green = pixels.palette[3 * i + 1], blue = pixels.palette[3 * i + 2];
         entries.push_back(PALETTEENTRY{red, green, blue, 0});
     }
     const LOGPALETTE first{0x300, 1, {entries.front()}};
-    bitmap->palette.reset(CreatePalette(&first));
-    if (!bitmap->palette || !ResizePalette(bitmap->palette.get(), static_cast<UINT>(count))) ThrowOutOfResources();
-    SetPaletteEntries(bitmap->palette.get(), 0, static_cast<UINT>(count), entries.data());
-    return bitmap.release();
+    support->palette.reset(CreatePalette(&first));
+    if (!support->palette || !ResizePalette(support->palette.get(), static_cast<UINT>(count))) ThrowOutOfResources();
+    SetPaletteEntries(support->palette.get(), 0, static_cast<UINT>(count), entries.data());
+    return support.release();
 }
 
 namespace {
-
-// The source pixel shown by destination pixel `index` of `count` when `total`
-// are drawn into them: the middle of its cell, so that shrinking drops the
-// others and enlarging repeats it.
-std::size_t SourceOf(int index, int count, int total) {
-    const long long middle = (2 * static_cast<long long>(index) + 1) * total / (2 * static_cast<long long>(count));
-    return static_cast<std::size_t>(middle);
-}
 
 // A top-down device-independent bitmap's header with room for a colour table.
 struct BitmapFormat {
@@ -125,10 +117,10 @@ Samples SampleShown(const TJPEGPixels& source, const RECT& whole, const RECT& sh
     std::vector<std::size_t> offsets(static_cast<std::size_t>(columns));
     for (int x = 0; x < columns; ++x)
         offsets[static_cast<std::size_t>(x)] =
-            bytesPerPixel * SourceOf(shown.left - whole.left + x, width, source.width);
+            bytesPerPixel * ShownSourcePixel(shown.left - whole.left + x, width, source.width);
     for (int y = 0; y < rows; ++y) {
         const std::uint8_t* from =
-            source.bits + SourceOf(shown.top - whole.top + y, height, source.height) * source.stride;
+            source.bits + ShownSourcePixel(shown.top - whole.top + y, height, source.height) * source.stride;
         std::uint8_t* to = samples.bits.get() + static_cast<std::size_t>(y) * stride;
         if (indexed) {
             for (const std::size_t offset : offsets) *to++ = from[offset];
@@ -146,7 +138,7 @@ Samples SampleShown(const TJPEGPixels& source, const RECT& whole, const RECT& sh
 
 void TJPEGImage::Draw(TCanvas& canvas, int left, int top, int width, int height) {
     HDC target = canvas.dc;
-    if (!bitmap_) Decode(GetDeviceCaps(target, BITSPIXEL) * GetDeviceCaps(target, PLANES) <= 8 ? PaletteColours : 0);
+    if (!drawSupport_) Decode(GetDeviceCaps(target, BITSPIXEL) * GetDeviceCaps(target, PLANES) <= 8 ? PaletteColours : 0);
     if (width <= 0 || height <= 0) return;
 
     // Only what this paint can change is sampled: the rectangle inside the
@@ -160,7 +152,7 @@ void TJPEGImage::Draw(TCanvas& canvas, int left, int top, int width, int height)
 
     const Samples samples = SampleShown(pixels_, whole, shown);
     const auto rows = static_cast<UINT>(shown.bottom - shown.top);
-    RealizedPalette palette(target, bitmap_->palette.get());
+    RealizedPalette palette(target, drawSupport_->palette.get());
     SetDIBitsToDevice(target, shown.left, shown.top, static_cast<DWORD>(shown.right - shown.left), rows, 0, 0, 0, rows,
                       samples.bits.get(), reinterpret_cast<const BITMAPINFO*>(&samples.format), DIB_RGB_COLORS);
 }
