@@ -73,6 +73,9 @@ protected:
     void AttachWindow(TNativeWindow* window);
     // Draws the control's text in `font` from now on.
     void UseFont(const TFont& font);
+    // The same for a control made without CreateIn (the form), whose
+    // children without a font of their own then take this one.
+    void TakeFont(const TFont& font);
     // The backend's step of a control's death: its window goes, if it is
     // still there, and tells the control nothing more.
     void ReleaseWindow() noexcept;

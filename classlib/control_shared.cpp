@@ -30,6 +30,11 @@ void TControl::CreateIn(TControl& parent, const TBounds& bounds, const TFont& fo
     font_ = &font;
 }
 
+void TControl::TakeFont(const TFont& font) {
+    UseFont(font);
+    font_ = &font;
+}
+
 void TControl::Click() {}
 
 TAccessibleRole TControl::AccessibleRole() const noexcept { return TAccessibleRole::Client; }

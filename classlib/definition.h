@@ -28,7 +28,7 @@ struct TControlDefinition {
     int tabOrder = -1;                       // -1: not a tab stop
     const TFontDefinition* font = nullptr;   // its own font; null: the parent's
     std::string_view picture;                // Image: a JPEG resource of the executable
-    std::string_view onClick;                // Button: the name of a published handler
+    std::string_view onClick;                // Button only: the name of a published handler
 };
 
 struct TFormDefinition {

@@ -54,9 +54,13 @@ void TForm::Load(const TFormDefinition& definition) {
     auto scale = [this](int length) { return ScaleLength(length, textHeight_, designTextHeight_); };
 
     // Every handler the definition names is found before any window exists,
-    // so that a wrong name leaves nothing half-built behind.
+    // so that a wrong name, or a handler for a control that cannot be
+    // clicked, leaves nothing half-built behind.
     std::vector<TNotifyEvent> handlers;
     for (const TControlDefinition& control : definition.controls) {
+        if (!control.onClick.empty() && control.kind != TControlKind::Button) {
+            throw Exception(std::string(control.name) + " has no OnClick event");
+        }
         handlers.push_back(control.onClick.empty() ? TNotifyEvent() : FindMethod(control.onClick));
     }
 
@@ -65,7 +69,7 @@ void TForm::Load(const TFormDefinition& definition) {
         nullptr, {definition.left, definition.top, scale(definition.clientWidth), scale(definition.clientHeight)});
     if (!window) throw Exception("Error creating window");
     AttachWindow(window);
-    UseFont(formFont);
+    TakeFont(formFont);
 
     for (std::size_t index = 0; index < definition.controls.size(); ++index) {
         const TControlDefinition& control = definition.controls[index];
