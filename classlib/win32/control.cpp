@@ -1,6 +1,7 @@
 #include "control.h"
 
 #include "accessible_object.h"
+#include "button.h"
 #include "canvas.h"
 #include "font.h"
 #include "parked_exception.h"
@@ -90,6 +91,10 @@ struct TWindowEvents {
                 if (const LRESULT object = AccessibleObjectOf(window, *control, wParam, lParam)) return object;
             }
         }
+        // The button class takes a double click's second press as one more
+        // press, and so clicks twice; for these buttons a double click is one
+        // click. Keys are not touched: each Enter or Space stays a click.
+        if (message == WM_LBUTTONDBLCLK && dynamic_cast<const TButton*>(ControlFromWindow(window))) return 0;
         return CallWindowProcW(system, window, message, wParam, lParam);
     }
 
