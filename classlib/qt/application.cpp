@@ -37,28 +37,23 @@ std::optional<TNavigationKey> NavigationKeyOf(const QKeyEvent& event) {
     return std::nullopt;
 }
 
-// Gives the main form a first look at every key pressed in one of its
-// windows, as the Windows loop does with each queued key.
+// Gives the form a key was pressed in a first look at it, as the Windows
+// loop does with each queued key.
 class TKeyRouter : public QObject {
 public:
-    explicit TKeyRouter(TForm& form) : form_(form) {}
-
     bool eventFilter(QObject* receiver, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         try {
             const auto* widget = qobject_cast<const QWidget*>(receiver);
-            QWidget* window = WidgetOf(form_.Handle().handle);
-            if (!window || !widget || widget->window() != window) return false;
+            auto* form = widget ? dynamic_cast<TForm*>(OwnWidgetControl(widget->window())) : nullptr;
+            if (!form) return false;
             const std::optional<TNavigationKey> key = NavigationKeyOf(*static_cast<const QKeyEvent*>(event));
-            return key && form_.NavigationKey(*key, static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Backtab);
+            return key && form->NavigationKey(*key, static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Backtab);
         } catch (...) {
             ParkException(std::current_exception());
             return true;
         }
     }
-
-private:
-    TForm& form_;
 };
 
 }  // namespace
@@ -79,12 +74,14 @@ bool WakeMessageLoop() noexcept {
 
 struct TApplication::TPlatform {
     std::unique_ptr<QApplication> application;
+    std::unique_ptr<TKeyRouter> keys;
 
     // The windows go before the Qt application object, and both while Qt is
     // whole: its own statics are destroyed as the process ends.
     static void End(TApplication& owner) noexcept {
         owner.mainForm_ = nullptr;
         owner.forms_.clear();
+        owner.platform_->keys.reset();
         owner.platform_->application.reset();
     }
 };
@@ -99,6 +96,7 @@ TApplication::~TApplication() {
     // (the loop ends it itself). By then Qt's statics are gone and ending it
     // or its windows would crash: the system takes them back with the process.
     for (auto& form : forms_) static_cast<void>(form.release());
+    static_cast<void>(platform_->keys.release());
     static_cast<void>(platform_->application.release());
 }
 
@@ -106,15 +104,14 @@ void TApplication::Initialize() {
     platform_->application = std::make_unique<QApplication>(argumentCount, arguments);
     QGuiApplication::setApplicationDisplayName(QStringFromText(title_));
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.tervalen.tervalen"));
+    platform_->keys = std::make_unique<TKeyRouter>();
+    qApp->installEventFilter(platform_->keys.get());
 }
 
 void TApplication::Run() {
     if (!mainForm_) return;
-    TKeyRouter keys(*mainForm_);
-    qApp->installEventFilter(&keys);
     mainForm_->Show();
     QApplication::exec();
-    qApp->removeEventFilter(&keys);
     TPlatform::End(*this);
 }
 

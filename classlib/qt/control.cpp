@@ -15,7 +15,7 @@ struct TWindowEvents {
         TControlWidget(QWidget* parent, TControl& control, Qt::WindowFlags flags)
             : QWidget(parent, flags), control_(control) {}
 
-        const TControl& Control() const noexcept { return control_; }
+        TControl& Control() const noexcept { return control_; }
 
     protected:
         bool event(QEvent* event) override {
@@ -66,7 +66,7 @@ QWidget* NewControlWidget(QWidget* parent, TControl& control, Qt::WindowFlags fl
     return new TWindowEvents::TControlWidget(parent, control, flags);
 }
 
-const TControl* OwnWidgetControl(QObject* object) noexcept {
+TControl* OwnWidgetControl(QObject* object) noexcept {
     const auto* widget = dynamic_cast<const TWindowEvents::TControlWidget*>(object);
     return widget ? &widget->Control() : nullptr;
 }

@@ -38,7 +38,7 @@ struct TCanvas {
 QWidget* NewControlWidget(QWidget* parent, TControl& control, Qt::WindowFlags flags = {});
 // The control that a widget of the class layer's own belongs to; null for
 // any other object.
-const TControl* OwnWidgetControl(QObject* object) noexcept;
+TControl* OwnWidgetControl(QObject* object) noexcept;
 
 // Has Qt ask each widget of the class layer's own what it is. Called before
 // the first such widget exists: Qt keeps the first interface it made for a

@@ -51,17 +51,23 @@ std::optional<TNavigationKey> NavigationKeyOf(const MSG& message) {
     return std::nullopt;
 }
 
-// Gives `form` a first look at a key pressed in one of its windows; true
-// when it has dealt with it.
-bool FormTakesKey(TForm& form, const MSG& message) {
-    HWND window = HwndOf(form.Handle().handle);
-    if (message.message != WM_KEYDOWN || !window) return false;
-    if (message.hwnd != window && !IsChild(window, message.hwnd)) return false;
+// Gives the form a key was pressed in a first look at it; true when the form
+// has dealt with it.
+bool FormTakesKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || !message.hwnd) return false;
+    auto* form = dynamic_cast<TForm*>(ControlFromWindow(GetAncestor(message.hwnd, GA_ROOT)));
+    if (!form) return false;
     const std::optional<TNavigationKey> key = NavigationKeyOf(message);
-    return key && form.NavigationKey(*key, *key == TNavigationKey::Tab && KeyIsDown(VK_SHIFT));
+    return key && form->NavigationKey(*key, *key == TNavigationKey::Tab && KeyIsDown(VK_SHIFT));
 }
 
 }  // namespace
+
+void DispatchLoopMessage(const MSG& message) {
+    if (FormTakesKey(message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
 
 bool WakeMessageLoop() noexcept { return PostThreadMessageW(GetCurrentThreadId(), kWakeMessage, 0, 0) != 0; }
 
@@ -93,10 +99,7 @@ void TApplication::Run() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         try {
-            if (!FormTakesKey(*mainForm_, message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
+            DispatchLoopMessage(message);
         } catch (...) {
             // Behind anything parked earlier in this dispatch: reported in order.
             ParkException(std::current_exception());

@@ -33,3 +33,8 @@ void RegisterControlClass(const std::wstring& className, TClassLook look, bool w
 // The control a window of ours belongs to (own classes and system controls
 // alike), or null.
 TControl* ControlFromWindow(HWND window) noexcept;
+
+// One message as the loop handles it: a key pressed in a form's windows goes
+// to the form first (TForm::NavigationKey); whatever the form leaves is
+// translated and dispatched. Errors are the caller's to park.
+void DispatchLoopMessage(const MSG& message);
