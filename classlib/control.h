@@ -84,6 +84,7 @@ protected:
     // form, a page, a control that paints itself); system controls such as
     // buttons paint and look after themselves. Each does nothing unless a
     // control overrides it. An error raised here is reported by the loop.
+    // BACKENDS.md says when each backend calls them.
     //
     // The window's area needs painting: all of it, or the part `canvas` is
     // clipped to.

@@ -24,8 +24,8 @@ public:
 
     // The keys the form handles itself, whichever of its controls has the
     // focus: each backend's message loop gives the form a first look at them
-    // on their way to one of its windows. True when the form has dealt with
-    // the key.
+    // on their way to one of its windows (BACKENDS.md). True when the form
+    // has dealt with the key.
     enum class TNavigationKey { Tab, Right, Down, Left, Up, Enter, Escape };
     bool NavigationKey(TNavigationKey key, bool shift);
 

@@ -2,11 +2,11 @@
 
 #include <exception>
 
-// No exception may unwind through the window system's own frames (Win32's or
-// Qt's). A window procedure or event handler parks what it caught here, and
-// the frame that called into the window system (the message loop, window
-// creation) takes it back and deals with it. Every parked error is kept, in
-// the order they came.
+// No exception may unwind through the window system's own frames (BACKENDS.md
+// says where a backend catches). A window procedure or event handler parks
+// what it caught here, and the frame that called into the window system (the
+// message loop, window creation) takes it back and deals with it. Every
+// parked error is kept, in the order they came.
 //
 // Parking also wakes the message loop, which may be waiting for a message
 // that is not coming: the error was raised by a message that Win32 handed

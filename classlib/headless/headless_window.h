@@ -1,0 +1,96 @@
+#pragma once
+
+// Internal to the class layer: the windows of the backend with no window
+// system. They live in this process's memory as a tree of plain objects; a
+// queue stands in for the window system's messages, and a paint draws into
+// the window's own pixels. Tests drive it through headless_driver.h.
+#include "control.h"
+#include "font.h"
+#include "headless_driver.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TFont::TNative {
+    int height = 0;  // the character height in pixels
+    bool bold = false;
+};
+
+// The fonts are of fixed cells: "0" stands two pixels taller than the
+// character height, and every character is half as wide as that, rounded up.
+int TextHeightOf(const TFont::TNative& font) noexcept;
+
+struct THeadlessWindow {
+    bool alive = true;  // a window's memory is never reused: a stale reference finds it dead
+    THeadlessWindow* parent = nullptr;
+    std::vector<THeadlessWindow*> children;
+    // The control the window belongs to; null once the control let it go.
+    TControl* control = nullptr;
+    // A window of the class layer's own gets the control's hooks; a system
+    // control (a push button, a page control) looks after itself.
+    bool own = false;
+    bool pushButton = false;
+    bool pageControl = false;
+    bool pageBackground = false;  // painted over with the page's colour before its control paints
+    bool shown = false;  // a top-level window is hidden until shown
+    TBounds bounds;      // in the parent's client area; a top-level window's left and top are on the screen
+    std::string text;
+    TFont::TNative font;
+    std::string accessibleName;
+    TAccessibleRole accessibleRole = TAccessibleRole::Client;
+    std::vector<std::string> tabs;  // a page control's
+    std::vector<std::uint32_t> pixels;  // what the last paint left, row by row
+};
+
+inline THeadlessWindow* WindowOf(TNativeWindow* window) noexcept { return reinterpret_cast<THeadlessWindow*>(window); }
+inline TNativeWindow* NativeOf(THeadlessWindow* window) noexcept { return reinterpret_cast<TNativeWindow*>(window); }
+
+// What a control paints on: the pixels of its window's client area, 0xRRGGBB.
+struct TCanvas {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t>& pixels;
+};
+
+// A page's background, the colour the classic button face has.
+constexpr std::uint32_t kPageColour = 0xD4D0C8;
+
+// The screen: every window there is, which one is active, which has the
+// focus, and the queue of what the reader did.
+THeadlessWindow* MakeWindow(THeadlessWindow* parent, const TBounds& bounds, std::string_view text);
+// Takes the window and its children off the screen; its own windows that
+// still belong to a control are told they are closing, then let go.
+void DestroyWindow(THeadlessWindow* window) noexcept;
+THeadlessWindow* RootOf(THeadlessWindow* window) noexcept;
+// Makes a shown top-level window the active one, as a click on its frame
+// does; null: another program's window becomes active.
+void ActivateWindow(THeadlessWindow* window);
+// Gives the keyboard focus to a window, activating its top-level window
+// first, as Win32 does; a window in a hidden one gets nothing.
+void FocusWindow(THeadlessWindow* window);
+THeadlessWindow* FocusedWindow() noexcept;
+THeadlessWindow* ActiveTopWindow() noexcept;
+int ScreenDensity() noexcept;
+
+// The one step of every loop: handles the oldest thing queued, if any (a key
+// goes to its form first). An error raised there is parked. False when
+// nothing was queued.
+bool DispatchNext();
+// The loop's own wake-up, queued.
+void QueueWake();
+// Set by the application's Terminate: the loop ends.
+bool& QuitRequested() noexcept;
+// Keeps an error box for the driver to read.
+void RecordErrorBox(WindowRef owner, const std::string& caption, const std::string& text);
+
+// Each backend's dispatch of what happens to its windows to the control's
+// hooks; errors are the caller's to park.
+struct TWindowEvents {
+    static void Attach(THeadlessWindow* window, TControl& control) noexcept;
+    static void Detach(THeadlessWindow* window) noexcept;
+    static void Paint(THeadlessWindow& window);
+    static void Activated(THeadlessWindow& window);
+    static void Deactivated(THeadlessWindow& window);
+    static void Closing(THeadlessWindow& window);
+};

@@ -1,0 +1,286 @@
+#include "headless_window.h"
+
+#include "form.h"
+#include "parked_exception.h"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+struct TEvent {
+    enum class TKind { Key, Click, Close, Wake } kind;
+    THeadlessWindow* window = nullptr;
+    headless::TKey key = headless::TKey::Letter;
+    bool shift = false;
+};
+
+struct TScreen {
+    // Every window ever made: a window's memory outlives it, so that what
+    // refers to a dead one finds it dead.
+    std::vector<std::unique_ptr<THeadlessWindow>> windows;
+    THeadlessWindow* active = nullptr;
+    THeadlessWindow* focus = nullptr;
+    std::deque<TEvent> queue;
+    bool quit = false;
+    int pixelsPerInch = 96;
+    std::vector<headless::TErrorBox> boxes;
+};
+
+// Never destroyed: forms owned by the application object go as the process
+// ends, after any static of this file would have.
+TScreen& Screen() {
+    static TScreen& screen = *new TScreen;
+    return screen;
+}
+
+// Runs a control's hook; nothing thrown there may unwind into the screen's
+// own bookkeeping.
+template <class Hook>
+void Tell(THeadlessWindow* window, Hook hook) noexcept {
+    if (!window || !window->alive || !window->own || !window->control) return;
+    try {
+        hook(*window);
+    } catch (...) {
+        ParkException(std::current_exception());
+    }
+}
+
+THeadlessWindow* Live(TNativeWindow* handle) noexcept {
+    THeadlessWindow* window = WindowOf(handle);
+    for (const auto& made : Screen().windows) {
+        if (made.get() == window) return window->alive ? window : nullptr;
+    }
+    return nullptr;
+}
+
+using TNavigationKey = TForm::TNavigationKey;
+
+std::optional<TNavigationKey> NavigationKeyOf(headless::TKey key) {
+    switch (key) {
+        case headless::TKey::Tab:
+            return TNavigationKey::Tab;
+        case headless::TKey::Right:
+            return TNavigationKey::Right;
+        case headless::TKey::Down:
+            return TNavigationKey::Down;
+        case headless::TKey::Left:
+            return TNavigationKey::Left;
+        case headless::TKey::Up:
+            return TNavigationKey::Up;
+        case headless::TKey::Enter:
+            return TNavigationKey::Enter;
+        case headless::TKey::Escape:
+            return TNavigationKey::Escape;
+        case headless::TKey::Space:
+        case headless::TKey::Letter:
+            break;
+    }
+    return std::nullopt;
+}
+
+// A key goes to the form of the window it was pressed in first; what the
+// form leaves goes to the window: a push button clicks on Space.
+void DeliverKey(THeadlessWindow& window, headless::TKey key, bool shift) {
+    auto* form = dynamic_cast<TForm*>(RootOf(&window)->control);
+    const std::optional<TNavigationKey> navigation = NavigationKeyOf(key);
+    if (form && navigation && form->NavigationKey(*navigation, shift && key == headless::TKey::Tab)) return;
+    if (window.pushButton && key == headless::TKey::Space && window.control) window.control->Click();
+}
+
+// A push button takes the focus and is clicked; a page control takes the
+// focus; any other window activates its top-level window.
+void DeliverClick(THeadlessWindow& window) {
+    if (window.pushButton || window.pageControl) {
+        FocusWindow(&window);
+    } else {
+        ActivateWindow(RootOf(&window));
+    }
+    if (window.pushButton && window.alive && window.control) window.control->Click();
+}
+
+void Dispatch(const TEvent& event) {
+    // A key goes to the window that has the focus when the loop takes it.
+    THeadlessWindow* window = event.kind == TEvent::TKind::Key ? Screen().focus : event.window;
+    if (event.kind == TEvent::TKind::Wake || !window || !window->alive) return;
+    switch (event.kind) {
+        case TEvent::TKind::Key:
+            DeliverKey(*window, event.key, event.shift);
+            break;
+        case TEvent::TKind::Click:
+            DeliverClick(*window);
+            break;
+        case TEvent::TKind::Close:
+            DestroyWindow(window);
+            break;
+        case TEvent::TKind::Wake:
+            break;
+    }
+}
+
+void Queue(TEvent event) { Screen().queue.push_back(event); }
+
+}  // namespace
+
+THeadlessWindow* MakeWindow(THeadlessWindow* parent, const TBounds& bounds, std::string_view text) {
+    auto window = std::make_unique<THeadlessWindow>();
+    window->parent = parent;
+    window->bounds = bounds;
+    window->text = text;
+    window->shown = parent != nullptr;
+    THeadlessWindow* made = window.get();
+    Screen().windows.push_back(std::move(window));
+    if (parent) parent->children.push_back(made);
+    return made;
+}
+
+void DestroyWindow(THeadlessWindow* window) noexcept {
+    if (!window || !window->alive) return;
+    TScreen& screen = Screen();
+    // As on Win32: the window hears of its end before its children do.
+    Tell(window, TWindowEvents::Closing);
+    while (!window->children.empty()) DestroyWindow(window->children.back());
+    TWindowEvents::Detach(window);
+    if (screen.focus == window) screen.focus = nullptr;
+    if (screen.active == window) screen.active = nullptr;
+    if (window->parent) std::erase(window->parent->children, window);
+    window->alive = false;
+}
+
+THeadlessWindow* RootOf(THeadlessWindow* window) noexcept {
+    while (window && window->parent) window = window->parent;
+    return window;
+}
+
+void ActivateWindow(THeadlessWindow* window) {
+    TScreen& screen = Screen();
+    if (window && (!window->alive || !window->shown)) return;
+    if (screen.active == window) return;
+    THeadlessWindow* previous = screen.active;
+    screen.active = window;
+    // The window that is left sees the focus where it was, to remember it.
+    Tell(previous, TWindowEvents::Deactivated);
+    if (screen.focus && RootOf(screen.focus) != window) screen.focus = nullptr;
+    Tell(window, TWindowEvents::Activated);
+}
+
+void FocusWindow(THeadlessWindow* window) {
+    TScreen& screen = Screen();
+    if (!window || !window->alive) return;
+    THeadlessWindow* root = RootOf(window);
+    if (!root->shown) return;
+    if (screen.active != root) ActivateWindow(root);
+    if (!window->alive) return;
+    screen.focus = window;
+    // A window of the class layer's own takes no keys itself: its control
+    // may pass the focus on.
+    Tell(window, TWindowEvents::Activated);
+}
+
+THeadlessWindow* FocusedWindow() noexcept { return Screen().focus; }
+
+THeadlessWindow* ActiveTopWindow() noexcept { return Screen().active; }
+
+int ScreenDensity() noexcept { return Screen().pixelsPerInch; }
+
+bool DispatchNext() {
+    TScreen& screen = Screen();
+    if (screen.queue.empty()) return false;
+    const TEvent event = screen.queue.front();
+    screen.queue.pop_front();
+    try {
+        Dispatch(event);
+    } catch (...) {
+        ParkException(std::current_exception());
+    }
+    return true;
+}
+
+void QueueWake() { Queue({TEvent::TKind::Wake}); }
+
+bool& QuitRequested() noexcept { return Screen().quit; }
+
+void RecordErrorBox(WindowRef owner, const std::string& caption, const std::string& text) {
+    Screen().boxes.push_back({owner, caption, text});
+}
+
+namespace headless {
+
+void SetScreenPixelsPerInch(int pixelsPerInch) noexcept { Screen().pixelsPerInch = pixelsPerInch; }
+
+void PressKey(TKey key, bool shift) { Queue({TEvent::TKind::Key, nullptr, key, shift}); }
+
+void Click(WindowRef window) { Queue({TEvent::TKind::Click, Live(window.handle)}); }
+
+void Close(WindowRef window) { Queue({TEvent::TKind::Close, Live(window.handle)}); }
+
+void ActivateOtherProgram() { ActivateWindow(nullptr); }
+
+void Activate(WindowRef window) { ActivateWindow(Live(window.handle)); }
+
+void ProcessEvents() {
+    while (DispatchNext()) {
+    }
+}
+
+void Repaint(WindowRef window) {
+    THeadlessWindow* painted = Live(window.handle);
+    if (!painted || !painted->own) return;
+    painted->pixels.assign(static_cast<std::size_t>(painted->bounds.width) * painted->bounds.height,
+                           painted->pageBackground ? kPageColour : 0);
+    Tell(painted, TWindowEvents::Paint);
+}
+
+bool Exists(WindowRef window) noexcept { return Live(window.handle) != nullptr; }
+
+WindowRef FocusedWindow() noexcept { return {NativeOf(Screen().focus)}; }
+
+WindowRef ActiveWindow() noexcept { return {NativeOf(Screen().active)}; }
+
+bool Shown(WindowRef window) noexcept {
+    const THeadlessWindow* shown = Live(window.handle);
+    return shown && RootOf(const_cast<THeadlessWindow*>(shown))->shown;
+}
+
+namespace {
+
+const THeadlessWindow& Existing(WindowRef window) {
+    const THeadlessWindow* existing = Live(window.handle);
+    if (!existing) throw std::logic_error("no such window");
+    return *existing;
+}
+
+}  // namespace
+
+TBounds BoundsOf(WindowRef window) { return Existing(window).bounds; }
+
+std::string TextOf(WindowRef window) { return Existing(window).text; }
+
+std::vector<WindowRef> ChildrenOf(WindowRef window) {
+    std::vector<WindowRef> children;
+    for (THeadlessWindow* child : Existing(window).children) children.push_back({NativeOf(child)});
+    return children;
+}
+
+std::vector<std::string> TabsOf(WindowRef window) { return Existing(window).tabs; }
+
+std::string AccessibleNameOf(WindowRef window) { return Existing(window).accessibleName; }
+
+TAccessibleRole AccessibleRoleOf(WindowRef window) { return Existing(window).accessibleRole; }
+
+std::uint32_t PixelAt(WindowRef window, int x, int y) {
+    const THeadlessWindow& painted = Existing(window);
+    if (x < 0 || y < 0 || x >= painted.bounds.width || y >= painted.bounds.height) throw std::out_of_range("pixel");
+    const std::size_t at = static_cast<std::size_t>(y) * painted.bounds.width + x;
+    return at < painted.pixels.size() ? painted.pixels[at] : 0;
+}
+
+std::uint32_t PageColour() noexcept { return kPageColour; }
+
+std::vector<TErrorBox> TakeErrorBoxes() { return std::exchange(Screen().boxes, {}); }
+
+}  // namespace headless

@@ -1,0 +1,10 @@
+#include "tab_sheet.h"
+
+#include "headless_window.h"
+
+TNativeWindow* TTabSheet::CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) {
+    THeadlessWindow* page = MakeWindow(WindowOf(parent), bounds, caption_);
+    page->own = true;
+    page->pageBackground = true;
+    return NativeOf(page);
+}
