@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
@@ -43,24 +44,59 @@ void ProcessEventsWithoutReports(int milliseconds) {
 
 void ProcessEvents() { ProcessEventsWithoutReports(0); }
 
-void PostClick(const TControl& button) { QMetaObject::invokeMethod(ButtonOf(button), &QAbstractButton::click, Qt::QueuedConnection); }
+void PostClick(const TControl& button) {
+    QMetaObject::invokeMethod(ButtonOf(button), &QAbstractButton::click, Qt::QueuedConnection);
+}
 
 void SendClick(const TControl& button) { ButtonOf(button)->click(); }
+
+void PressKey(TKey key, bool shift) {
+    // In the order of TKey; Qt names Shift+Tab a key of its own.
+    constexpr Qt::Key kKeys[] = {Qt::Key_Tab,   Qt::Key_Right,  Qt::Key_Down,   Qt::Key_Left,
+                                 Qt::Key_Up,    Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space};
+    Qt::Key qtKey = kKeys[static_cast<int>(key)];
+    if (qtKey == Qt::Key_Tab && shift) qtKey = Qt::Key_Backtab;
+    const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return;
+    QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, qtKey, modifiers));
+    QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, qtKey, modifiers));
+    ProcessEvents();
+}
 
 void RepaintNow(const TControl& control) { WidgetOf(control.Handle().handle)->repaint(); }
 
 bool WindowExists(WindowRef window) { return QApplication::allWidgets().contains(WidgetOf(window.handle)); }
 
-void BringToFront(const TControl& form) {
-    QWidget* window = WidgetOf(form.Handle().handle);
-    window->raise();
-    window->activateWindow();
-    // The X server shows the window when it gets round to it; until then Qt
-    // paints nothing.
+// Makes `window` the active one; the X server shows it when it gets round to
+// it, and until then Qt paints nothing.
+void Activate(QWidget& window) {
+    window.raise();
+    window.activateWindow();
     const QDeadlineTimer deadline(10000);
-    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && !deadline.hasExpired()) {
+    while (!(window.windowHandle() && window.windowHandle()->isExposed() && window.isActiveWindow()) &&
+           !deadline.hasExpired()) {
         ProcessEventsWithoutReports(20);
     }
+}
+
+void BringToFront(const TControl& form) { Activate(*WidgetOf(form.Handle().handle)); }
+
+void ActivateAnotherWindow() {
+    // Another program's window, as far as the form can tell, made once.
+    static QWidget* const other = [] {
+        auto* window = new QWidget;
+        window->setWindowTitle(QStringLiteral("Another window"));
+        window->resize(200, 100);
+        window->show();
+        return window;
+    }();
+    Activate(*other);
+}
+
+TBounds PlaceOf(const TControl& control) {
+    const QRect place = WidgetOf(control.Handle().handle)->geometry();
+    return {place.x(), place.y(), place.width(), place.height()};
 }
 
 ::testing::AssertionResult ScreenShowsOnlyThePageOver(const TControl& control) {

@@ -1,113 +1,24 @@
 // The class layer's windows under faults, in this process, on each backend:
 // a form built from a definition, controls whose windows cannot be made or
-// that die before their parent, clicks that arrive while a click's handler
-// still runs, a cover that cannot be decoded.
-#include "application.h"
-#include "button.h"
-#include "exceptions.h"
+// that die before their parent, errors raised where the window system called,
+// a cover that cannot be decoded.
 #include "font.h"
-#include "form.h"
 #include "parked_exception.h"
+#include "test_form.h"
 #include "window_driver.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <map>
 #include <memory>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 namespace {
 
-// The window system is set up once, as the program does before its first form.
-class WindowSystem : public ::testing::Environment {
-public:
-    void SetUp() override { Application.Initialize(); }
-};
-const auto* const kWindowSystem = ::testing::AddGlobalTestEnvironment(new WindowSystem);
-
-constexpr TFontDefinition kFont{"MS Sans Serif", -11, false};
-
-// A form of the class layer with the handlers a test gives it; it counts the
-// windows made for it.
-class TestForm : public TForm {
-public:
-    explicit TestForm(const TFormDefinition& definition, std::map<std::string, TNotifyEvent> handlers = {})
-        : TForm(Application), handlers_(std::move(handlers)) {
-        Load(definition);
-    }
-
-    static inline int windowsMade = 0;
-
-protected:
-    TNotifyEvent FindMethod(std::string_view name) override {
-        const auto found = handlers_.find(std::string(name));
-        return found != handlers_.end() ? found->second : TForm::FindMethod(name);
-    }
-    // Every control's window goes inside the form's: none can come before it.
-    TNativeWindow* CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) override {
-        ++windowsMade;
-        return TForm::CreateWindowHandle(parent, bounds);
-    }
-
-private:
-    std::map<std::string, TNotifyEvent> handlers_;
-};
-
-TFormDefinition FormOf(std::string_view className, std::span<const TControlDefinition> controls) {
-    return {.className = className,
-            .caption = "Test",
-            .left = 40,
-            .top = 40,
-            .clientWidth = 300,
-            .clientHeight = 250,
-            .font = kFont,
-            .controls = controls};
-}
-
-constexpr TControlDefinition ButtonAt(std::string_view name, int top, std::string_view onClick) {
-    return {.kind = TControlKind::Button, .name = name, .left = 8, .top = top, .width = 120, .height = 25,
-            .caption = name, .tabOrder = 0, .font = &kFont, .onClick = onClick};
-}
-
-// The form's control of that name.
-TControl& Child(const TControl& parent, std::string_view name) {
-    for (TControl* child : parent.Children()) {
-        if (child->Name() == name) return *child;
-    }
-    throw std::runtime_error("no control " + std::string(name));
-}
-
-std::string MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return "no exception";
-}
-
-// The messages of every error parked so far, oldest first.
-std::vector<std::string> ParkedMessages() {
-    std::vector<std::string> messages;
-    while (std::exception_ptr error = TakeParkedException()) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const Exception& exception) {
-            messages.push_back(exception.Message());
-        } catch (...) {
-            messages.push_back("not an Exception");
-        }
-    }
-    return messages;
-}
-
-class Windows : public ::testing::Test {
-protected:
-    void TearDown() override { EXPECT_EQ(ParkedMessages(), std::vector<std::string>{}); }
-};
+using test::ButtonAt;
+using test::Child;
+using test::FormOf;
+using test::kFont;
+using test::MessageOf;
+using test::ParkedMessages;
+using test::TestForm;
+using test::Windows;
 
 TEST_F(Windows, AnUnknownHandlerFailsTheFormBeforeAnyWindowIsMade) {
     static constexpr TControlDefinition kControls[] = {ButtonAt("Known", 8, "KnownClick"),
@@ -119,6 +30,30 @@ TEST_F(Windows, AnUnknownHandlerFailsTheFormBeforeAnyWindowIsMade) {
     TestForm::windowsMade = 0;
     TestForm made(FormOf("TestKnownHandlers", std::span(kControls, 1)), {{"KnownClick", [](TObject*) {}}});
     EXPECT_EQ(TestForm::windowsMade, 1) << "the count sees the form's window";
+}
+
+// Only a button can be clicked: a handler given to anything else would never
+// run, and the definition is wrong.
+TEST_F(Windows, AHandlerForAControlThatIsNotAButtonFailsTheFormBeforeAnyWindowIsMade) {
+    static constexpr TControlDefinition kControls[] = {
+        ButtonAt("Button", 8, "ButtonClick"),
+        {.kind = TControlKind::PageControl, .name = "Pages", .left = 8, .top = 48, .width = 200, .height = 100,
+         .tabOrder = 1, .font = &kFont, .onClick = "ButtonClick"}};
+    TestForm::windowsMade = 0;
+    EXPECT_EQ(MessageOf([] { TestForm form(FormOf("TestClickOnPages", kControls), {{"ButtonClick", [](TObject*) {}}}); }),
+              "Pages has no OnClick event");
+    EXPECT_EQ(TestForm::windowsMade, 0);
+}
+
+// A control without a font of its own takes its parent's, also where the
+// parent is the form.
+TEST_F(Windows, AControlWithoutAFontOfItsOwnTakesItsParents) {
+    static constexpr TControlDefinition kControls[] = {
+        {.kind = TControlKind::Button, .name = "Plain", .left = 8, .top = 8, .width = 120, .height = 25,
+         .caption = "Plain", .tabOrder = 0}};
+    TestForm form(FormOf("TestParentsFont", kControls));
+    EXPECT_EQ(Child(form, "Plain").Font(), form.Font());
+    EXPECT_NE(form.Font(), nullptr);
 }
 
 // A control whose window the window system refuses to make.
@@ -157,23 +92,33 @@ TEST_F(Windows, AChildItsParentCannotTakeLosesItsWindowAndHasNoParent) {
     EXPECT_TRUE(form.Children().empty());
 }
 
+// A click the window system has queued for a button reaches it while it
+// lives, and nothing once it has died, though its parent lives on.
 TEST_F(Windows, AControlThatDiesTakesItsWindowAndLeavesItsParent) {
     TestForm form(FormOf("TestDyingChild", {}));
+    form.Show();
     const TFont font(kFont, -11);
-    int clicks = 0;
-    WindowRef window;
-    {
-        TButton button("Dying", "Dying");
-        button.OnClick = [&](TObject*) { ++clicks; };
-        button.CreateIn(form, {8, 8, 100, 25}, font);
-        window = button.Handle();
-        ASSERT_TRUE(test::WindowExists(window));
-        ASSERT_EQ(form.Children(), std::vector<TControl*>{&button});
+    for (const bool dies : {false, true}) {
+        SCOPED_TRACE(dies ? "the button dies" : "the button lives");
+        int clicks = 0;
+        WindowRef window;
+        {
+            auto button = std::make_unique<TButton>("Dying", "Dying");
+            button->OnClick = [&](TObject*) { ++clicks; };
+            button->CreateIn(form, {8, 8, 100, 25}, font);
+            window = button->Handle();
+            ASSERT_TRUE(test::WindowExists(window));
+            ASSERT_EQ(form.Children(), std::vector<TControl*>{button.get()});
+            test::PostClick(*button);
+            if (dies) {
+                button.reset();
+                EXPECT_FALSE(test::WindowExists(window)) << "the window outlives its control";
+                EXPECT_TRUE(form.Children().empty()) << "the form still leads to the dead control";
+            }
+            test::ProcessEvents();
+        }
+        EXPECT_EQ(clicks, dies ? 0 : 1);
     }
-    EXPECT_FALSE(test::WindowExists(window)) << "the window outlives its control";
-    EXPECT_TRUE(form.Children().empty()) << "the form still leads to the dead control";
-    test::ProcessEvents();
-    EXPECT_EQ(clicks, 0);
 }
 
 // A system control's window, gone with its parent's, no longer leads to the
@@ -188,38 +133,31 @@ TEST_F(Windows, AControlWhoseParentGoesFirstIsLeftWithoutWindowOrParent) {
     EXPECT_EQ(button.Parent(), nullptr);
 }
 
-TEST_F(Windows, AClickWhileAClickHandlerRunsIsIgnored) {
+// Nothing thrown where the window system called the class layer (a click, a
+// key, a paint) crosses back into it: each error is parked, in the order
+// they came, for the loop to report.
+TEST_F(Windows, ErrorsRaisedWhereTheWindowSystemCalledAreParkedInOrder) {
     static constexpr TControlDefinition kControls[] = {ButtonAt("First", 8, "FirstClick"),
-                                                       ButtonAt("Second", 48, "SecondClick")};
-    int first = 0, second = 0;
-    const TControl* firstButton = nullptr;
-    const TControl* secondButton = nullptr;
-    TestForm form(FormOf("TestNestedClicks", kControls),
-                  {{"FirstClick",
-                    [&](TObject*) {
-                        ++first;
-                        // Clicks that come while the handler waits for the
-                        // window system, as the shell's open request may.
-                        test::PostClick(*secondButton);
-                        test::PostClick(*firstButton);
-                        test::ProcessEvents();
-                    }},
-                   {"SecondClick", [&](TObject*) { ++second; }}});
+                                                       ButtonAt("Second", 48, "SecondClick", {}, 1)};
+    TestForm form(FormOf("TestParkedErrors", kControls),
+                  {{"FirstClick", [](TObject*) { throw Exception("First failed"); }},
+                   {"SecondClick", [](TObject*) { throw 42; }}});
     form.Show();
-    firstButton = &Child(form, "First");
-    secondButton = &Child(form, "Second");
+    test::BringToFront(form);
+    TControl& first = Child(form, "First");
+    TControl& second = Child(form, "Second");
 
-    test::SendClick(*firstButton);
+    test::PostClick(first);
+    test::PostClick(second);
     test::ProcessEvents();
-    EXPECT_EQ(first, 1);
-    EXPECT_EQ(second, 0);
+    test::SendClick(first);
+    EXPECT_EQ(ParkedMessages(), (std::vector<std::string>{"First failed", "not an Exception", "First failed"}));
 
-    // Once the handler has returned, clicks work again.
-    test::SendClick(*secondButton);
-    test::SendClick(*firstButton);
-    test::ProcessEvents();
-    EXPECT_EQ(second, 1);
-    EXPECT_EQ(first, 2);
+    // Enter on the focused button clicks it from the form's look at the key.
+    second.SetFocus();
+    ASSERT_TRUE(second.Focused());
+    test::PressKey(test::TKey::Enter);
+    EXPECT_EQ(ParkedMessages(), std::vector<std::string>{"not an Exception"});
 }
 
 // The cover is a JPEG whose header reads but whose decoding fails
