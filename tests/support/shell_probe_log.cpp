@@ -8,6 +8,25 @@ namespace test {
 
 void ClearShellRequests() { DeleteFileW(kShellProbeLog); }
 
+bool LogShellRequest(int showCommand, const std::wstring& commandLine) {
+    const std::wstring line = std::to_wstring(showCommand) + L"\t" + commandLine + L"\n";
+    CreateDirectoryW(L"C:\\probe", nullptr);
+    // Appends under an exclusive open, retrying, so that requests made in
+    // quick succession do not overwrite each other.
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        HANDLE log = CreateFileW(kShellProbeLog, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr);
+        if (log != INVALID_HANDLE_VALUE) {
+            DWORD written = 0;
+            ::WriteFile(log, line.data(), static_cast<DWORD>(line.size() * sizeof(wchar_t)), &written, nullptr);
+            CloseHandle(log);
+            return true;
+        }
+        Sleep(25);
+    }
+    return false;
+}
+
 std::vector<ShellRequest> ShellRequests(std::size_t count, int waitMilliseconds) {
     // The shell starts the probe asynchronously; it writes each request as one
     // line "SHOW<TAB>COMMAND LINE" in UTF-16.

@@ -15,6 +15,9 @@ struct ShellRequest {
 inline constexpr wchar_t kShellProbeLog[] = L"C:\\probe\\opened.log";
 
 void ClearShellRequests();
+// Appends one request to the log, as the probe's line "SHOW<TAB>COMMAND
+// LINE"; false when the log stayed locked by others.
+bool LogShellRequest(int showCommand, const std::wstring& commandLine);
 // Every request logged so far; waits up to `waitMilliseconds` for at least
 // `count` of them, or, with `count` 0, the whole time, so a late one shows.
 std::vector<ShellRequest> ShellRequests(std::size_t count = 0, int waitMilliseconds = 0);
