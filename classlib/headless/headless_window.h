@@ -72,6 +72,7 @@ void FocusWindow(THeadlessWindow* window);
 THeadlessWindow* FocusedWindow() noexcept;
 THeadlessWindow* ActiveTopWindow() noexcept;
 int ScreenDensity() noexcept;
+void SetScreenDensity(int pixelsPerInch) noexcept;
 
 // The one step of every loop: handles the oldest thing queued, if any (a key
 // goes to its form first). An error raised there is parked. False when
@@ -81,8 +82,15 @@ bool DispatchNext();
 void QueueWake();
 // Set by the application's Terminate: the loop ends.
 bool& QuitRequested() noexcept;
-// Keeps an error box for the driver to read.
-void RecordErrorBox(WindowRef owner, const std::string& caption, const std::string& text);
+// What the driver queues: a key for the window with the focus when it is
+// handled, a click, the closing of a top-level window.
+void QueueKey(headless::TKey key, bool shift);
+void QueueClick(THeadlessWindow* window);
+void QueueClose(THeadlessWindow* window);
+// Paints a window of the class layer's own whole, now.
+void PaintWindow(THeadlessWindow* window);
+// The window, or null when it is gone (or never was one).
+THeadlessWindow* LiveWindow(TNativeWindow* handle) noexcept;
 
 // Each backend's dispatch of what happens to its windows to the control's
 // hooks; errors are the caller's to park.

@@ -7,7 +7,6 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -28,7 +27,6 @@ struct TScreen {
     std::deque<TEvent> queue;
     bool quit = false;
     int pixelsPerInch = 96;
-    std::vector<headless::TErrorBox> boxes;
 };
 
 // Never destroyed: forms owned by the application object go as the process
@@ -48,14 +46,6 @@ void Tell(THeadlessWindow* window, Hook hook) noexcept {
     } catch (...) {
         ParkException(std::current_exception());
     }
-}
-
-THeadlessWindow* Live(TNativeWindow* handle) noexcept {
-    THeadlessWindow* window = WindowOf(handle);
-    for (const auto& made : Screen().windows) {
-        if (made.get() == window) return window->alive ? window : nullptr;
-    }
-    return nullptr;
 }
 
 using TNavigationKey = TForm::TNavigationKey;
@@ -126,6 +116,14 @@ void Queue(TEvent event) { Screen().queue.push_back(event); }
 
 }  // namespace
 
+THeadlessWindow* LiveWindow(TNativeWindow* handle) noexcept {
+    THeadlessWindow* window = WindowOf(handle);
+    for (const auto& made : Screen().windows) {
+        if (made.get() == window) return window->alive ? window : nullptr;
+    }
+    return nullptr;
+}
+
 THeadlessWindow* MakeWindow(THeadlessWindow* parent, const TBounds& bounds, std::string_view text) {
     auto window = std::make_unique<THeadlessWindow>();
     window->parent = parent;
@@ -187,6 +185,8 @@ THeadlessWindow* ActiveTopWindow() noexcept { return Screen().active; }
 
 int ScreenDensity() noexcept { return Screen().pixelsPerInch; }
 
+void SetScreenDensity(int pixelsPerInch) noexcept { Screen().pixelsPerInch = pixelsPerInch; }
+
 bool DispatchNext() {
     TScreen& screen = Screen();
     if (screen.queue.empty()) return false;
@@ -202,85 +202,17 @@ bool DispatchNext() {
 
 void QueueWake() { Queue({TEvent::TKind::Wake}); }
 
+void QueueKey(headless::TKey key, bool shift) { Queue({TEvent::TKind::Key, nullptr, key, shift}); }
+
+void QueueClick(THeadlessWindow* window) { Queue({TEvent::TKind::Click, window}); }
+
+void QueueClose(THeadlessWindow* window) { Queue({TEvent::TKind::Close, window}); }
+
 bool& QuitRequested() noexcept { return Screen().quit; }
 
-void RecordErrorBox(WindowRef owner, const std::string& caption, const std::string& text) {
-    Screen().boxes.push_back({owner, caption, text});
+void PaintWindow(THeadlessWindow* window) {
+    if (!window || !window->alive || !window->own) return;
+    window->pixels.assign(static_cast<std::size_t>(window->bounds.width) * window->bounds.height,
+                          window->pageBackground ? kPageColour : 0);
+    Tell(window, TWindowEvents::Paint);
 }
-
-namespace headless {
-
-void SetScreenPixelsPerInch(int pixelsPerInch) noexcept { Screen().pixelsPerInch = pixelsPerInch; }
-
-void PressKey(TKey key, bool shift) { Queue({TEvent::TKind::Key, nullptr, key, shift}); }
-
-void Click(WindowRef window) { Queue({TEvent::TKind::Click, Live(window.handle)}); }
-
-void Close(WindowRef window) { Queue({TEvent::TKind::Close, Live(window.handle)}); }
-
-void ActivateOtherProgram() { ActivateWindow(nullptr); }
-
-void Activate(WindowRef window) { ActivateWindow(Live(window.handle)); }
-
-void ProcessEvents() {
-    while (DispatchNext()) {
-    }
-}
-
-void Repaint(WindowRef window) {
-    THeadlessWindow* painted = Live(window.handle);
-    if (!painted || !painted->own) return;
-    painted->pixels.assign(static_cast<std::size_t>(painted->bounds.width) * painted->bounds.height,
-                           painted->pageBackground ? kPageColour : 0);
-    Tell(painted, TWindowEvents::Paint);
-}
-
-bool Exists(WindowRef window) noexcept { return Live(window.handle) != nullptr; }
-
-WindowRef FocusedWindow() noexcept { return {NativeOf(Screen().focus)}; }
-
-WindowRef ActiveWindow() noexcept { return {NativeOf(Screen().active)}; }
-
-bool Shown(WindowRef window) noexcept {
-    const THeadlessWindow* shown = Live(window.handle);
-    return shown && RootOf(const_cast<THeadlessWindow*>(shown))->shown;
-}
-
-namespace {
-
-const THeadlessWindow& Existing(WindowRef window) {
-    const THeadlessWindow* existing = Live(window.handle);
-    if (!existing) throw std::logic_error("no such window");
-    return *existing;
-}
-
-}  // namespace
-
-TBounds BoundsOf(WindowRef window) { return Existing(window).bounds; }
-
-std::string TextOf(WindowRef window) { return Existing(window).text; }
-
-std::vector<WindowRef> ChildrenOf(WindowRef window) {
-    std::vector<WindowRef> children;
-    for (THeadlessWindow* child : Existing(window).children) children.push_back({NativeOf(child)});
-    return children;
-}
-
-std::vector<std::string> TabsOf(WindowRef window) { return Existing(window).tabs; }
-
-std::string AccessibleNameOf(WindowRef window) { return Existing(window).accessibleName; }
-
-TAccessibleRole AccessibleRoleOf(WindowRef window) { return Existing(window).accessibleRole; }
-
-std::uint32_t PixelAt(WindowRef window, int x, int y) {
-    const THeadlessWindow& painted = Existing(window);
-    if (x < 0 || y < 0 || x >= painted.bounds.width || y >= painted.bounds.height) throw std::out_of_range("pixel");
-    const std::size_t at = static_cast<std::size_t>(y) * painted.bounds.width + x;
-    return at < painted.pixels.size() ? painted.pixels[at] : 0;
-}
-
-std::uint32_t PageColour() noexcept { return kPageColour; }
-
-std::vector<TErrorBox> TakeErrorBoxes() { return std::exchange(Screen().boxes, {}); }
-
-}  // namespace headless
