@@ -7,17 +7,17 @@ SHA256SUMS, must be byte for byte the same, dated by the commit and not by
 the clock.
 
 What is built again, and why the rest need not be: the folder can reach a
-release only through the compilers, which write paths into what they make,
-and through the packing; the umask, time zone and locale only through the
-packing (archivers record modes, dates and the order they list files in),
-since a compiler's output does not depend on them. So the packing runs again
-under all four, and the Linux program is compiled again in the other folder:
-its GNU build id is a hash of the linked file, symbol table and all, which
-names the source files by their paths, and a strip keeps the id. The Windows
-programs carry no symbol table (linked with -s), no debug information
-(release build) and no build id or link time, so a path could reach them
-only as a string: instead of compiling both again, the test checks that no
-folder of their builds appears in them.
+release only through the compilers, which may write paths into what they
+make, and through the packing; the umask, time zone and locale only through
+the packing (archivers record modes, dates and the order they list files
+in), since a compiler's output does not depend on them. So the packing runs
+again under all four, and the Linux program is compiled again in the other
+folder: its GNU build id is a hash of the whole linked file, so a path even
+in a part that the package's strip removes would change the id it keeps.
+The Windows programs carry no symbol table (linked with -s), no debug
+information (release build), no build id and no link time: a path could
+reach them only as a string. Instead of compiling both again, the test
+checks that no folder of their builds appears in them.
 
 usage: check_reproducible.py WORK X64_EXE X86_EXE LINUX_BUILD [unittest options]"""
 import os

@@ -53,9 +53,11 @@ class RunLinux(unittest.TestCase):
         self.folder = pathlib.Path(folder.name)
         self.build = self.folder / "build"
 
-    def test_a_window_that_takes_longer_than_twenty_seconds_is_waited_for(self):
+    def test_a_window_that_takes_twice_the_old_twenty_seconds_is_waited_for(self):
         # A first start on a busy machine: the window comes late, and comes.
-        done = run_script(self.build, f'sleep 25\nexec "{PROGRAM}" "$@"\n')
+        # (The old wait, 200 looks 0.1 s apart, lasted a little longer than
+        # 20 s on a busy machine.)
+        done = run_script(self.build, f'sleep 40\nexec "{PROGRAM}" "$@"\n')
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertIn("Screenshot of the window:", done.stdout)
         self.assertTrue((self.build / "screenshots" / "tervalen.png").is_file())
