@@ -10,9 +10,10 @@ by the pattern that lost it, instead of silently leaving the run.
 PLATFORM is WIN32 or another system's name (it decides `#ifdef _WIN32`
 blocks); TARGETS is the file test_runs.cmake writes (a target a line: name,
 type, its file's name, its source folder, its sources, the targets it links);
-only sources inside SOURCE_DIR are read; the
-runs are read from the CTestTestfile.cmake files of BUILD_DIR, so every run
-of the tree counts, wherever it is added, before any program is built.
+only sources inside SOURCE_DIR are read; the runs are read from the
+CTestTestfile.cmake files of BUILD_DIR, so every run of the tree counts,
+wherever it is added, before any program is built. A test GoogleTest skips
+as disabled (DISABLED_ before its suite or name) is picked by no run.
 
 A filter names whole suites ("Suite.*", "Prefix/Suite.*") or single tests by
 their full names ("Suite.Test", "Prefix/Suite.Test/*" for every parameter of
@@ -22,7 +23,6 @@ from the sources, so a test compiled on one platform only sits in a file that
 only that platform's program has, or inside `#ifdef _WIN32` / `#ifndef _WIN32`.
 """
 import re
-import subprocess
 import sys
 from pathlib import Path
 
@@ -191,8 +191,10 @@ def problems(windows, targets, project, runs):
                              "a test renamed or removed has left this run")
     for program, (tests, program_runs) in sorted(programs.items()):
         for test, where in sorted(tests.items()):
-            picked = any(any(matches(p, test) for p in positive) and not any(matches(n, test) for n in negative)
-                         for _, positive, negative in program_runs)
+            disabled = re.search(r"(^|[/.])DISABLED_", test)
+            picked = not disabled and any(
+                any(matches(p, test) for p in positive) and not any(matches(n, test) for n in negative)
+                for _, positive, negative in program_runs)
             if not picked:
                 shown = test.replace("/" + PARAMETER, "/*")
                 runs_named = ", ".join(run for run, _, _ in program_runs) or "none"

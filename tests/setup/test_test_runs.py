@@ -76,6 +76,11 @@ class TestRuns(unittest.TestCase):
         self.assertEqual(len(found), 5)
         self.assertIn("/checks_test.cpp:2: Plain.Works: no run of checks picks this test (its runs: none)", found)
 
+    def test_a_test_googletest_skips_as_disabled_is_picked_by_no_run(self):
+        self.assertEqual(self.check(SOURCE.replace("Plain, Works", "Plain, DISABLED_Works")), [
+            "/checks_test.cpp:2: Plain.DISABLED_Works: no run of checks picks this test (its runs: all, as_user, "
+            "palette)"])
+
     def test_a_disabled_run_picks_nothing(self):
         disabled = RUNS + 'set_tests_properties(as_user PROPERTIES  DISABLED "TRUE")\n'
         self.assertEqual(self.check(runs=disabled), [
