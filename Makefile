@@ -23,10 +23,11 @@ deps:
 	./scripts/install-deps.sh
 	./scripts/fetch-sources.sh $(BUILD)/third_party
 
-# The 64-bit tree's tests also run the 32-bit tree's programs.
+# The 64-bit tree's tests also run the 32-bit tree's programs, and pack the
+# release from all three trees.
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DTERVALEN_X86_BUILD_DIR=$(abspath $(BUILD_X86)) $(CMAKE_FLAGS)
+	  -DTERVALEN_X86_BUILD_DIR=$(abspath $(BUILD_X86)) -DTERVALEN_LINUX_BUILD_DIR=$(abspath $(BUILD_LINUX)) $(CMAKE_FLAGS)
 
 # The 32-bit program comes from the same sources in a second tree; it uses the
 # Debian sources that the first tree's folder holds.
@@ -61,19 +62,13 @@ bench: build
 	./tests/harness/run-bench.sh $(BUILD) $(BUILD_X86)
 	./tests/linux/run-bench.sh $(BUILD_LINUX)
 
-# Only the programs are built; dist/ is emptied first, so no artefact of an
-# earlier version stays beside the new ones. The Linux package's dates are
-# the commit's, like everything else in dist/.
+# Only the programs are built; scripts/pack-release.sh packs them.
 dist: deps $(BUILD)/CMakeCache.txt $(BUILD_X86)/CMakeCache.txt $(BUILD_LINUX)/CMakeCache.txt
 	cmake --build $(BUILD) -j $$(nproc) --target Tervalen
 	cmake --build $(BUILD_X86) -j $$(nproc) --target Tervalen
-	cmake --build $(BUILD_LINUX) -j $$(nproc) --target Tervalen
-	rm -rf $(DIST) $(BUILD_LINUX)/package
-	cd $(BUILD_LINUX) && SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct)} \
-	  cpack -G DEB -B package >/dev/null
+	cmake --build $(BUILD_LINUX) -j $$(nproc) --target Tervalen tervalen_package_documents
 	SIGN_PKCS12='$(SIGN_PKCS12)' SIGN_PASSWORD_FILE='$(SIGN_PASSWORD_FILE)' SIGN_TIMESTAMP_URL='$(SIGN_TIMESTAMP_URL)' \
-	  ./scripts/make-dist.py $(DIST) $(BUILD)/app/Tervalen.exe $(BUILD_X86)/app/Tervalen.exe \
-	  $(BUILD_LINUX)/package/tervalen_$$(cat VERSION)*_amd64.deb
+	  ./scripts/pack-release.sh $(DIST) $(BUILD)/app/Tervalen.exe $(BUILD_X86)/app/Tervalen.exe $(BUILD_LINUX)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_X86) $(BUILD_LINUX)

@@ -2,7 +2,9 @@
 # Starts the program in the build's own Wine prefix (a Cyrillic Windows, code
 # page 1251). With a display, it runs until you close it. Without one, it
 # runs on a virtual display, saves a screenshot of its window into the build
-# tree, says where, and closes it.
+# tree, says where, and closes it; it waits for the window as long as the
+# program runs (a first start under Wine on a busy machine takes minutes), at
+# most TERVALEN_WINDOW_WAIT seconds (600).
 set -eu
 BUILD=$(cd "$1" && pwd)
 HARNESS=$(cd "$(dirname "$0")/../tests/harness" && pwd)
@@ -30,25 +32,21 @@ fi
 trap 'stop_display' EXIT INT TERM
 start_wine_display
 "$WINE" "$program" </dev/null >/dev/null 2>&1 &
-geometry=""
-for _ in $(seq 200); do
-  info=$(xwininfo -name Tervalen 2>/dev/null || true)
-  if [ -n "$info" ]; then
-    x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-    w=$(echo "$info" | sed -n 's/.*Width: *//p')
-    h=$(echo "$info" | sed -n 's/.*Height: *//p')
-    geometry="${w}x${h}+${x}+${y}"
-    break
-  fi
-  sleep 0.1
-done
-if [ -z "$geometry" ]; then
-  echo "The window did not appear." >&2
+program_pid=$!
+window_geometry() {
+  info=$(xwininfo -name Tervalen) || return 1
+  x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+  w=$(echo "$info" | sed -n 's/.*Width: *//p')
+  h=$(echo "$info" | sed -n 's/.*Height: *//p')
+  echo "${w}x${h}+${x}+${y}"
+}
+if ! wait_for_window "$program_pid" "${TERVALEN_WINDOW_WAIT:-600}" window_geometry; then
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
   exit 1
 fi
 mkdir -p "$BUILD/screenshots"
-save_window_shot "$geometry" "$BUILD/screenshots/tervalen.png"
+save_window_shot "$WINDOW_GEOMETRY" "$BUILD/screenshots/tervalen.png"
 echo "Screenshot of the window: $BUILD/screenshots/tervalen.png"
 "$WINE" taskkill /im Tervalen.exe >/dev/null 2>&1 || true
 /usr/lib/wine/wineserver -w

@@ -30,5 +30,5 @@ tervalen_x86_test(resources root-1251 resources_tests.exe)
 tervalen_x86_test(export root-1251 export_tests.exe --gtest_filter=-${ONLY_UNDER_LIMIT})
 # Start-up, the title rule, the failed start's box, every button's export and
 # shell request, the error box while running.
-tervalen_x86_test(e2e root-1251 e2e_tests.exe --gtest_filter=-HighDensity.*:*OfficeHandOff*:WorkArea.*)
-tervalen_x86_test(e2e_error_unprivileged user-1251 e2e_tests.exe --gtest_filter=MainWindow.AnErrorIsReported*:ReadersCopy.AReadOnly*)
+tervalen_x86_test(e2e root-1251 e2e_tests.exe --gtest_filter=${E2E_ON_THE_HARNESS_SCREEN})
+tervalen_x86_test(e2e_error_unprivileged user-1251 e2e_tests.exe --gtest_filter=${E2E_UNPRIVILEGED})

@@ -97,9 +97,8 @@ struct Screen {
 
 void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
 
-// The palette cases run only where the platform has palette devices (Windows).
-const Screen kScreens[] = {{"TrueColour", 32, {"-dct", "float"}},
-                           {"Palette", 8, {"-dct", "float", "-colors", "236"}}};
+const Screen kTrueColour{"TrueColour", 32, {"-dct", "float"}};
+const Screen kPalette{"Palette", 8, {"-dct", "float", "-colors", "236"}};
 
 class CoverOn : public ::testing::TestWithParam<Screen> {
 protected:
@@ -259,8 +258,14 @@ TEST_P(CoverOn, APartialRepaintShowsWhatAWholePaintShowsThere) {
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CoverOn, ::testing::ValuesIn(kScreens),
+INSTANTIATE_TEST_SUITE_P(TrueColourScreen, CoverOn, ::testing::Values(kTrueColour),
                          [](const auto& info) { return std::string(info.param.name); });
+// Only Windows has palette devices; these cases run apart, on a screen of
+// their own (see CMakeLists.txt).
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(PaletteScreen, CoverOn, ::testing::Values(kPalette),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 // Damaged pictures that libjpeg refuses while reading the header.
 struct Damage {

@@ -21,8 +21,11 @@ TEST_P(FromTheDisc, ShowsItsWindowAndAClickExportsTheDocument) {
     ASSERT_NO_FATAL_FAILURE(test::ExportThroughButton(test::HostPath(program), rent));
 }
 
-// The 32-bit build is the one the disc's autorun starts.
-INSTANTIATE_TEST_SUITE_P(Disc, FromTheDisc, ::testing::Values("x86", "x64"),
+// The 32-bit build is the one the disc's autorun starts. Each build's cases
+// run apart: the 32-bit one's need the prefix's 32-bit side.
+INSTANTIATE_TEST_SUITE_P(X86, FromTheDisc, ::testing::Values("x86"),
+                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(X64, FromTheDisc, ::testing::Values("x64"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -281,9 +281,11 @@ TEST_P(Installer, ReplacesTheOtherBuildOfTheSameVersion) {
     EXPECT_EQ(Lower(shortcut->target), Lower(installFolder_ + L"\\Tervalen.exe"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Packages, Installer,
-                         ::testing::Values(Arch{"x64", CSIDL_PROGRAM_FILES, "x86", CSIDL_PROGRAM_FILESX86},
-                                           Arch{"x86", CSIDL_PROGRAM_FILESX86, "x64", CSIDL_PROGRAM_FILES}),
+// Each architecture's package runs apart: the 32-bit one's program needs the
+// prefix's 32-bit side.
+INSTANTIATE_TEST_SUITE_P(X64, Installer, ::testing::Values(Arch{"x64", CSIDL_PROGRAM_FILES, "x86", CSIDL_PROGRAM_FILESX86}),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(X86, Installer, ::testing::Values(Arch{"x86", CSIDL_PROGRAM_FILESX86, "x64", CSIDL_PROGRAM_FILES}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
