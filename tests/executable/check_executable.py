@@ -21,8 +21,7 @@ import pefile
 KNOWN_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "msvcrt.dll", "advapi32.dll"}
 # What that update (KB2533623) added to kernel32; the program looks them up at run time.
 NOT_ON_PLAIN_WINDOWS_7 = {"SetDefaultDllDirectories", "AddDllDirectory", "RemoveDllDirectory"}
-FLAGS = {"DYNAMIC_BASE": 0x0040, "NX_COMPAT": 0x0100, "HIGH_ENTROPY_VA": 0x0020, "NO_SEH": 0x0400,
-         "GUARD_CF": 0x4000}
+FLAGS = {"DYNAMIC_BASE": 0x0040, "NX_COMPAT": 0x0100, "HIGH_ENTROPY_VA": 0x0020, "NO_SEH": 0x0400}
 # By the optional header's magic: PE32+ (64-bit) or PE32 (32-bit).
 KINDS = {0x20B: ("64-bit", {"DYNAMIC_BASE", "NX_COMPAT", "HIGH_ENTROPY_VA"}),
          0x10B: ("32-bit", {"DYNAMIC_BASE", "NX_COMPAT", "NO_SEH"})}
@@ -70,9 +69,9 @@ def check(exe):
     kind, required = KINDS[optional.Magic]
     import_entries = getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])
     imports = {entry.dll.decode().lower() for entry in import_entries}
-    functions = {f.name.decode() for entry in import_entries for f in entry.imports if f.name}
     imported = {(entry.dll.decode().lower(), f.name.decode()) for entry in import_entries for f in entry.imports
                 if f.name}
+    functions = {function for _, function in imported}
     flags = {name for name, bit in FLAGS.items() if optional.DllCharacteristics & bit}
     failures = []
     if not imports:
@@ -83,9 +82,9 @@ def check(exe):
         failures.append("imports what Windows 7 SP1 may lack: %s" % sorted(functions & NOT_ON_PLAIN_WINDOWS_7))
     if required - flags:
         failures.append("missing hardening flags: %s" % sorted(required - flags))
-    if "NO_SEH" in flags and seh_chain_writes(pe):
-        failures.append("marked NO_SEH but registers SEH handlers (fs:[0] written at %s)"
-                        % ", ".join(seh_chain_writes(pe)[:5]))
+    chain_writes = seh_chain_writes(pe) if "NO_SEH" in flags else []
+    if chain_writes:
+        failures.append("marked NO_SEH but registers SEH handlers (fs:[0] written at %s)" % ", ".join(chain_writes[:5]))
     stack_protection = pe.__data__.find(STACK_SMASHING) >= 0 and GUARD_SOURCE in imported
     if not stack_protection:
         failures.append("no stack protection: no stack guard checked, or none drawn at random")
