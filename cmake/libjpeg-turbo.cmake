@@ -22,6 +22,8 @@ ExternalProject_Add(libjpeg_turbo_build
     -DWITH_SIMD=ON
     -DWITH_TURBOJPEG=OFF
     -DCMAKE_EXE_LINKER_FLAGS=-static
+    # The cover's decoder is hardened as the program is.
+    "-DCMAKE_C_FLAGS=${TERVALEN_STACK_PROTECTION}"
   BUILD_BYPRODUCTS "${TERVALEN_LIBJPEG_PREFIX}/lib/libjpeg.a"
   USES_TERMINAL_BUILD OFF)
 

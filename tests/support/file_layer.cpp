@@ -1,11 +1,11 @@
 #include "file_layer.h"
 
+#include "import_table.h"
 #include "test_files.h"
 #include "text.h"
 
 #include <windows.h>
 
-#include <cstring>
 #include <map>
 #include <stdexcept>
 
@@ -96,41 +96,7 @@ BOOL WINAPI LayerMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
     return moved;
 }
 
-// The import table entry through which this program calls `function` of
-// kernel32; null when it does not call it.
-void** ImportOf(const char* function) {
-    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); library->Name;
-         ++library) {
-        if (_stricmp(reinterpret_cast<const char*>(base + library->Name), "kernel32.dll") != 0) continue;
-        auto* named = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->OriginalFirstThunk);
-        auto* bound = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
-        for (; named->u1.AddressOfData; ++named, ++bound) {
-            if (IMAGE_SNAP_BY_ORDINAL(named->u1.Ordinal)) continue;
-            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + named->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0) {
-                return reinterpret_cast<void**>(&bound->u1.Function);
-            }
-        }
-    }
-    return nullptr;
-}
-
-// Puts `replacement` in the import table entry of `function`; the one it
-// held, or null when there is none.
-void* Swap(const char* function, void* replacement) {
-    void** entry = ImportOf(function);
-    if (!entry) return nullptr;
-    DWORD protection = 0;
-    VirtualProtect(entry, sizeof *entry, PAGE_READWRITE, &protection);
-    void* previous = *entry;
-    *entry = replacement;
-    VirtualProtect(entry, sizeof *entry, protection, &protection);
-    return previous;
-}
+void* Swap(const char* function, void* replacement) { return SwapImport("kernel32.dll", function, replacement); }
 
 }  // namespace
 
