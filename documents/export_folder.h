@@ -1,19 +1,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// The folder that receives every exported document: "c:\Tervalen" on
-// Windows, "~/Tervalen" on Linux.
-std::string ExportFolder();
+// The folders that may receive the exported documents, in the order they are
+// tried: "c:\Tervalen" on Windows, then "Tervalen" in the reader's own
+// Documents; "~/Tervalen" on Linux. One that another user owns, or a link
+// that another user made, is passed over: the next one is used.
+std::vector<std::string> ExportFolders();
 
-// Creates the export folder when it is missing. A failure (no drive C:,
-// access refused, a file of that name) is not reported here: it shows when a
-// document is written into the folder.
+// Makes the first export folder that is not another user's when it is
+// missing, the reader's alone. A failure (no drive C:, access refused, a file
+// of that name) is not reported here: it shows when a document is written
+// into the folder.
 void EnsureExportFolder() noexcept;
 
 // Deletes the temporary files that runs which ended without cleaning up
-// (a crash, a power cut) left in the export folder: files named as the export
-// names them, of processes that no longer run. Called at start-up, before
-// this process has written any, so its own id counts as ended too. Touches
-// nothing else and reports nothing.
+// (a crash, a power cut) left in the export folders that are the reader's
+// own: files named as the export names them, of processes that no longer
+// run. Called at start-up, before this process has written any, so its own
+// id counts as ended too. Makes no folder, touches nothing else, nothing in
+// a folder of another user, and reports nothing.
 void RemoveStaleTemporaryFiles() noexcept;
