@@ -537,10 +537,11 @@ class SharedHome(Export):
         self.watch(self.home.export_folder)
         self.click()
         self.assertEqual(self.wait_for_opened(1), [str(self.path)])
+        self.assertEqual(self.logged("opened-sums"), [hashlib.sha256(asset_of(self.DOCUMENT)).hexdigest()],
+                         "the application reads the publisher's bytes")
         # The other user's program saw the document and tried.
         self.assertTrue(wait_until(lambda: self.swaps()), "the other user's program tried to swap the document")
         self.assertNotIn("swapped", self.swaps())
-        self.assertEqual(self.logged("opened-sums"), [hashlib.sha256(asset_of(self.DOCUMENT)).hexdigest()])
         self.assertEqual(self.folder(), {self.DOCUMENT["file"]: asset_of(self.DOCUMENT)})
         self.assertEqual(self.home.export_folder.stat().st_mode & 0o7777, 0o755)
 
