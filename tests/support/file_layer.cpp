@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
+#include <shellapi.h>
 
 #include <cstring>
 #include <map>
@@ -28,34 +29,20 @@ int renamesBackFailed = 0;
 bool renamed = false;       // the first rename in the folder came
 bool otherProgram = false;  // the layer is running beforeFirstRename
 
-using CreateFileFunction = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
-using CreateDirectoryFunction = BOOL(WINAPI*)(LPCWSTR, LPSECURITY_ATTRIBUTES);
-using HandleFunction = BOOL(WINAPI*)(HANDLE);
-using MoveFunction = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
-using DeleteFunction = BOOL(WINAPI*)(LPCWSTR);
-using SetInformationFunction = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
-using GetInformationFunction = BOOL(WINAPI*)(HANDLE, LPBY_HANDLE_FILE_INFORMATION);
-using SetSecurityFunction = DWORD(WINAPI*)(HANDLE, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID, PSID, PACL, PACL);
-using SetNamedSecurityFunction = DWORD(WINAPI*)(LPWSTR, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID, PSID, PACL,
-                                                PACL);
-using GetSecurityFunction = DWORD(WINAPI*)(HANDLE, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID*, PSID*, PACL*, PACL*,
-                                           PSECURITY_DESCRIPTOR*);
-using GetProcedureFunction = FARPROC(WINAPI*)(HMODULE, LPCSTR);
-using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
-
-CreateFileFunction realCreateFile = nullptr;
-CreateDirectoryFunction realCreateDirectory = nullptr;
-HandleFunction realFlush = nullptr;
-HandleFunction realClose = nullptr;
-MoveFunction realMove = nullptr;
-DeleteFunction realDelete = nullptr;
-SetInformationFunction realSetInformation = nullptr;
-GetInformationFunction realGetInformation = nullptr;
-SetSecurityFunction realSetSecurity = nullptr;
-SetNamedSecurityFunction realSetNamedSecurity = nullptr;
-GetSecurityFunction realGetSecurity = nullptr;
-GetProcedureFunction realGetProcedure = nullptr;
-ShellExecuteFunction realShellExecute = nullptr;
+// The system's own functions, as the import table held them.
+decltype(&CreateFileW) realCreateFile = nullptr;
+decltype(&CreateDirectoryW) realCreateDirectory = nullptr;
+decltype(&FlushFileBuffers) realFlush = nullptr;
+decltype(&CloseHandle) realClose = nullptr;
+decltype(&MoveFileExW) realMove = nullptr;
+decltype(&DeleteFileW) realDelete = nullptr;
+decltype(&SetFileInformationByHandle) realSetInformation = nullptr;
+decltype(&GetFileInformationByHandle) realGetInformation = nullptr;
+decltype(&SetSecurityInfo) realSetSecurity = nullptr;
+decltype(&SetNamedSecurityInfoW) realSetNamedSecurity = nullptr;
+decltype(&GetSecurityInfo) realGetSecurity = nullptr;
+decltype(&GetProcAddress) realGetProcedure = nullptr;
+decltype(&ShellExecuteW) realShellExecute = nullptr;
 
 // "." for the watched folder itself, the name of a file directly in it, or
 // empty for anything else.
@@ -238,7 +225,7 @@ HINSTANCE WINAPI LayerShellExecute(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWS
 FARPROC WINAPI LayerGetProcedure(HMODULE module, LPCSTR name) {
     const FARPROC found = realGetProcedure(module, name);
     if (!found || !HIWORD(reinterpret_cast<ULONG_PTR>(name)) || std::strcmp(name, "ShellExecuteW") != 0) return found;
-    realShellExecute = reinterpret_cast<ShellExecuteFunction>(reinterpret_cast<void*>(found));
+    realShellExecute = reinterpret_cast<decltype(&ShellExecuteW)>(reinterpret_cast<void*>(found));
     return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&LayerShellExecute));
 }
 
