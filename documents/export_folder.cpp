@@ -4,31 +4,38 @@
 #include "process.h"
 #include "temporary_name.h"
 
-std::vector<std::string> ExportFolders() {
-    std::vector<std::string> folders{UserFolderPath("Tervalen")};
-    if (std::optional<std::string> own = PrivateUserFolderPath("Tervalen")) folders.push_back(std::move(*own));
-    return folders;
+std::optional<std::string> ExportFolder(int place) {
+    switch (place) {
+        case 0:
+            return UserFolderPath("Tervalen");
+        case 1:
+            return PrivateUserFolderPath("Tervalen");
+        default:
+            return std::nullopt;
+    }
 }
 
 void EnsureExportFolder() noexcept {
     try {
-        for (const std::string& path : ExportFolders()) {
-            if (TFolder(path, true).State() != TFolder::TState::Another) return;
+        for (int place = 0; const std::optional<std::string> path = ExportFolder(place); ++place) {
+            if (TFolder(*path, true).State() != TFolder::TState::Another) return;
         }
     } catch (...) {
-        // Out of memory for the paths: the click makes the folder.
+        // Out of memory for a path: the click makes the folder.
     }
 }
 
 void RemoveStaleTemporaryFiles() noexcept {
     try {
-        for (const std::string& path : ExportFolders()) {
-            const TFolder folder(path, false);
-            if (folder.State() != TFolder::TState::Open) continue;
+        for (int place = 0; const std::optional<std::string> path = ExportFolder(place); ++place) {
+            const TFolder folder(*path, false);
+            if (folder.State() == TFolder::TState::Another) continue;
+            if (folder.State() != TFolder::TState::Open) return;
             for (const std::string& name : folder.FileNames()) {
                 const auto owner = TemporaryFileOwner(name);
                 if (owner && (*owner == CurrentProcessId() || !ProcessIsRunning(*owner))) folder.RemoveOwnFile(name);
             }
+            return;
         }
     } catch (...) {
         // Out of memory while listing: the files wait for the next start.

@@ -10,7 +10,7 @@
 #include <optional>
 
 std::string ExportPath(const TDocumentEntry& entry) {
-    std::string path = ExportFolders().front();
+    std::string path = *ExportFolder(0);
     path += PathSeparator;
     path += entry.FileName;
     return path;
@@ -21,10 +21,10 @@ void OpenEmbeddedDocument(const TDocumentEntry& entry, WindowRef owner) {
     // Looked up once a folder is made: a click leaves the folder there even
     // when the document is missing.
     std::optional<TResourceStream> document;
-    for (const std::string& path : ExportFolders()) {
+    for (int place = 0; const std::optional<std::string> path = ExportFolder(place); ++place) {
         // Held open until the shell has the document: the folder cannot be
         // swapped for another under the path it is handed.
-        const TFolder folder(path, true);
+        const TFolder folder(*path, true);
         if (folder.State() == TFolder::TState::Another) continue;
         if (!document) document.emplace(std::string(entry.ResourceName), "FILE");
         if (folder.State() == TFolder::TState::Unusable) throw EFCreateError(folder.PathOf(name));
