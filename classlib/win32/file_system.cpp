@@ -82,9 +82,10 @@ TFolder::TState OpenOwnFolder(const std::string& path, bool make, std::string& u
         return TFolder::TState::Unusable;
     }
     if (!MakeAlone(target.get(), true)) return TFolder::TState::Another;
-    usedPath = FinalPathOf(target.get());
-    if (usedPath.empty()) return TFolder::TState::Unusable;
+    std::string leadsTo = FinalPathOf(target.get());
+    if (leadsTo.empty()) return TFolder::TState::Unusable;
     native.reset(new TFolder::TNative{std::move(target)});
+    usedPath = std::move(leadsTo);
     return TFolder::TState::Open;
 }
 
