@@ -345,8 +345,10 @@ bool MakeJunction(const std::wstring& link, const std::wstring& target) {
                       DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, data.data(), static_cast<DWORD>(data.size()),
                                       nullptr, 0, &returned, nullptr);
     if (folder != INVALID_HANDLE_VALUE) CloseHandle(folder);
-    if (!made) RemoveDirectoryW(link.c_str());
-    return made && (GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    const DWORD attributes = GetFileAttributesW(link.c_str());
+    if (made && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+    RemoveDirectoryW(link.c_str());
+    return false;
 }
 
 // Where this release's Wine can make a junction: one the reader made, which
