@@ -275,6 +275,22 @@ TEST_F(SharedComputer, AnotherUsersFileUnderTheDocumentsNameSendsOnlyThatDocumen
     EXPECT_EQ(test::ShellRequests(2, 10000).size(), 2u);
 }
 
+// The start-up clean-up takes the reader's files named as a crashed run's
+// temporary files, never another user's so named, in the reader's own folder.
+TEST_F(SharedComputer, AnotherUsersFileNamedAsACrashedRunsTemporaryFileStays) {
+    test::Program ended(test::InSystemFolder(L"cmd.exe"), {}, {L"/c", L"exit"});
+    ASSERT_NE(ended.WaitForExit(), static_cast<DWORD>(STILL_ACTIVE));
+    EnsureExportFolder();
+    const std::wstring stale = kExportFolder + L"\\~tv" + std::to_wstring(ended.Id());
+    test::WriteFile(stale + L"-1.tmp", "another user's file");
+    ASSERT_TRUE(test::GiveToAnotherUser(stale + L"-1.tmp"));
+    test::WriteFile(stale + L"-2.tmp", "left by the reader's crashed run");
+    RemoveStaleTemporaryFiles();
+    EXPECT_EQ(test::FilesBelow(kExportFolder),
+              (std::map<std::wstring, std::string>{{L"~tv" + std::to_wstring(ended.Id()) + L"-1.tmp",
+                                                    "another user's file"}}));
+}
+
 // c:\Tervalen is a junction or a symbolic link. Wine 8 cannot make one
 // (FSCTL_SET_REPARSE_POINT fails), so the file layer makes the folder show as
 // one, made by the user of the given SID.

@@ -564,6 +564,17 @@ class SharedHome(Export):
                 self.assertEqual(self.folder(), {self.DOCUMENT["file"]: theirs})
                 self.assertEqual(self.path.stat().st_uid, NOBODY)
 
+    def test_another_users_file_named_as_a_crashed_runs_temporary_file_stays_at_start_up(self):
+        ended = subprocess.Popen(["true"])
+        ended.wait()
+        theirs, ours = (self.home.export_folder / f"~tv{ended.pid}-{n}.tmp" for n in (1, 2))
+        theirs.write_text("another user's file")
+        os.chown(theirs, NOBODY, NOBODY)
+        ours.write_text("left by the reader's crashed run")
+        self.restart(None)
+        self.assertTrue(wait_until(lambda: not ours.exists()), "the reader's own is removed")
+        self.assertEqual(self.folder(), {theirs.name: b"another user's file"})
+
     def test_a_link_is_followed_only_when_the_reader_made_it_to_the_readers_folder(self):
         elsewhere = self.home.path / "elsewhere"
         for case, link_owner, folder_owner in (("the reader's link to the reader's folder", 0, 0),
