@@ -4,14 +4,18 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+
+class TFolder;
 
 // A file that this process alone has open for reading and writing, closed on
 // every way out.
 class TFileStream {
 public:
-    // Creates `fileName`, which must not exist yet, with no sharing.
+    // Creates the file `name` in `folder`, which must not exist yet, with no
+    // sharing, the user's alone (as TFolderFile::MakePrivate leaves a file).
     // Throws EFCreateError naming `reportedName`: the name the user knows.
-    TFileStream(const std::string& fileName, const std::string& reportedName);
+    TFileStream(const TFolder& folder, std::string_view name, const std::string& reportedName);
     ~TFileStream();
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;

@@ -1,17 +1,18 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
-// Held while this process changes the files of `folder`: other copies of the
-// program that take it for the same folder wait meanwhile, so that none of
-// them acts on what another has half done (a document renamed aside for a
+class TFolder;
+
+// Held while this process changes the files of an open `folder`: other
+// copies of the program that take it for the same folder wait meanwhile, so
+// that none of them acts on what another has half done (a document renamed aside for a
 // moment, which the other's open request would miss). Other programs are not
 // held back. Where it cannot be had within `milliseconds` (a copy that hangs,
 // a file system without locks), the holder goes on without it.
 class TFolderLock {
 public:
-    TFolderLock(const std::string& folder, int milliseconds) noexcept;
+    TFolderLock(const TFolder& folder, int milliseconds) noexcept;
     ~TFolderLock();
     TFolderLock(const TFolderLock&) = delete;
     TFolderLock& operator=(const TFolderLock&) = delete;

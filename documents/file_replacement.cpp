@@ -11,7 +11,6 @@
 #include "temporary_name.h"
 
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -22,22 +21,17 @@ constexpr int kMostCopiesAMinute = 999;
 // (the rename budget, and as much again for a reader's file to go back).
 constexpr int kFolderLockWait = 2500;
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of(PathSeparator);
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
-
 // Written under a name of its own beside the real file; closed and deleted on
 // every way out unless it became the real file.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& path)
-        : path_(FolderOf(path) + TemporaryFileName(CurrentProcessId(), ++count_)), stream_(path_, path) {}
+    TemporaryFile(const TFolder& folder, const std::string& reportedName)
+        : folder_(folder),
+          name_(TemporaryFileName(CurrentProcessId(), ++count_)),
+          stream_(folder, name_, reportedName) {}
     ~TemporaryFile() {
         stream_.Close();
-        if (!kept_) DeleteFileQuietly(path_);
+        if (!kept_) folder_.RemoveOwnFile(name_);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -48,12 +42,13 @@ public:
         if (size > 0) stream_.WriteBuffer({data, size});
         stream_.FlushAndClose();
     }
-    const std::string& Path() const noexcept { return path_; }
+    const std::string& Name() const noexcept { return name_; }
     void Keep() noexcept { kept_ = true; }
 
 private:
     static inline unsigned long count_ = 0;
-    std::string path_;
+    const TFolder& folder_;
+    std::string name_;
     TFileStream stream_;
     bool kept_ = false;
 };
@@ -61,35 +56,39 @@ private:
 // The folder's names go to the disk on every way out, after the renames.
 class FolderSync {
 public:
-    explicit FolderSync(std::string folder) : folder_(std::move(folder)) {}
-    ~FolderSync() { SyncFolder(folder_); }
+    explicit FolderSync(const TFolder& folder) : folder_(folder) {}
+    ~FolderSync() { folder_.Sync(); }
     FolderSync(const FolderSync&) = delete;
     FolderSync& operator=(const FolderSync&) = delete;
 
 private:
-    std::string folder_;
+    const TFolder& folder_;
 };
 
 // What the name holds when looked at.
-enum class TFound { Nothing, TheDocument, OtherBytes };
+enum class TFound { Nothing, TheDocument, OtherBytes, AnotherUsersFile };
 
-TFound Look(const std::string& path, const std::byte* data, std::size_t size) {
-    const TFileStatus present = FileStatus(path);
-    if (present.folder) throw EFCreateError(path);
-    if (!present.exists) return TFound::Nothing;
-    // Sizes first: the file is read only when they agree.
-    return present.size == size && FileHolds(path, data, size) ? TFound::TheDocument : TFound::OtherBytes;
+// The owner and the bytes are read through the file's own handle, and the
+// document is made the reader's alone through it, before anyone opens it.
+TFound Look(const TFolder& folder, const std::string& name, const std::byte* data, std::size_t size) {
+    TFolderFile file(folder, name);
+    if (!file.Exists()) return TFound::Nothing;
+    if (file.IsFolder()) throw EFCreateError(folder.PathOf(name));
+    if (!file.IsOwn()) return TFound::AnotherUsersFile;
+    if (!file.Holds(data, size)) return TFound::OtherBytes;
+    return file.MakePrivate() ? TFound::TheDocument : TFound::AnotherUsersFile;
 }
 
-// Renames the file at `path` to the first free copy name; the copy's path,
+// Renames the file `name` to the first free copy name; the copy's name,
 // nothing when no file has the name any more (another copy of the program
 // kept it first), or EFCreateError when it cannot be renamed.
-std::optional<std::string> KeepReadersCopy(const std::string& path, const TRenameBudget& budget) {
+std::optional<std::string> KeepReadersCopy(const TFolder& folder, const std::string& name,
+                                           const TRenameBudget& budget) {
     const TLocalTime now = LocalTimeNow();
     for (int number = 1; number <= kMostCopiesAMinute; ++number) {
-        const std::string copy = FolderOf(path) + KeptCopyName(NameOf(path), now, number);
-        if (FileStatus(copy).exists) continue;
-        switch (RenamePatiently(path, copy, TRenamedFile::Shared, budget)) {
+        const std::string copy = KeptCopyName(name, now, number);
+        if (folder.Status(copy).exists) continue;
+        switch (RenamePatiently(folder, name, copy, TRenamedFile::Shared, budget)) {
             case TRenameError::None:
                 return copy;
             case TRenameError::TargetExists:
@@ -97,55 +96,62 @@ std::optional<std::string> KeepReadersCopy(const std::string& path, const TRenam
             case TRenameError::SourceMissing:
                 return std::nullopt;
             default:
-                throw EFCreateError(path);
+                throw EFCreateError(folder.PathOf(name));
         }
     }
-    throw EFCreateError(path);
+    throw EFCreateError(folder.PathOf(name));
 }
 
 }  // namespace
 
-void WriteFileReplacing(const std::string& path, const std::byte* data, std::size_t size) {
-    const TFolderLock lock(FolderOf(path), kFolderLockWait);
-    TFound found = Look(path, data, size);
-    if (found == TFound::TheDocument) return;
+bool WriteFileReplacing(const TFolder& folder, const std::string& name, const std::byte* data, std::size_t size) {
+    const TFolderLock lock(folder, kFolderLockWait);
+    TFound found = Look(folder, name, data, size);
+    if (found == TFound::TheDocument) return true;
+    if (found == TFound::AnotherUsersFile) return false;
 
-    TemporaryFile fresh(path);
+    const std::string path = folder.PathOf(name);
+    TemporaryFile fresh(folder, path);
     fresh.Write(data, size);
-    const FolderSync sync(FolderOf(path));
+    const FolderSync sync(folder);
     const TRenameBudget budget;
     // The reader's file, under the copy name this click gave it.
     std::optional<std::string> kept;
     // The click gives up once the budget is spent: the reader's file goes
     // back to its name, or stays under its copy name when it cannot.
     auto giveUp = [&] {
-        if (kept) RenameBackPatiently(*kept, path, TRenameBudget());
+        if (kept) RenameBackPatiently(folder, *kept, name, TRenameBudget());
         throw EFCreateError(path);
     };
     // Another copy of the program, or the reader's office application, may
     // change the folder between a look and the step taken on it: a step that
     // finds it changed looks again and goes on from what is there now.
-    for (;; found = Look(path, data, size)) {
-        if (found == TFound::TheDocument) return;
+    for (;; found = Look(folder, name, data, size)) {
+        if (found == TFound::TheDocument) return true;
+        // Only the reader's programs write in the folder once it is open;
+        // another user's file found now came from outside the program.
+        if (found == TFound::AnotherUsersFile) giveUp();
         if (found == TFound::OtherBytes) {
-            const std::optional<std::string> copy = KeepReadersCopy(path, budget);
+            const std::optional<std::string> copy = KeepReadersCopy(folder, name, budget);
             if (!copy) {
                 if (budget.Spent()) giveUp();
                 continue;
             }
-            if (FileHolds(*copy, data, size)) {
+            if (TFolderFile(folder, *copy).Holds(data, size)) {
                 // Another program's fresh document, moved in after the look:
                 // it goes back, or, where the name is taken again, it goes.
-                if (RenameFile(*copy, path, TRenamedFile::Shared) != TRenameError::None) DeleteFileQuietly(*copy);
+                if (folder.Rename(*copy, name, TRenamedFile::Shared) != TRenameError::None) {
+                    folder.RemoveOwnFile(*copy);
+                }
                 if (budget.Spent()) giveUp();
                 continue;
             }
             kept = copy;
         }
-        const TRenameError moved = RenamePatiently(fresh.Path(), path, TRenamedFile::Own, budget);
+        const TRenameError moved = RenamePatiently(folder, fresh.Name(), name, TRenamedFile::Own, budget);
         if (moved == TRenameError::None) {
             fresh.Keep();
-            return;
+            return true;
         }
         if (moved != TRenameError::TargetExists || budget.Spent()) giveUp();
     }

@@ -1,22 +1,36 @@
 #include "open_embedded_document.h"
 
+#include "exceptions.h"
 #include "export_folder.h"
 #include "file_replacement.h"
 #include "file_system.h"
 #include "resource_stream.h"
 #include "shell.h"
 
+#include <optional>
+
 std::string ExportPath(const TDocumentEntry& entry) {
-    std::string path = ExportFolder();
+    std::string path = *ExportFolder(0);
     path += PathSeparator;
     path += entry.FileName;
     return path;
 }
 
 void OpenEmbeddedDocument(const TDocumentEntry& entry, WindowRef owner) {
-    EnsureExportFolder();
-    const TResourceStream document(std::string(entry.ResourceName), "FILE");
-    const std::string path = ExportPath(entry);
-    WriteFileReplacing(path, document.Memory(), document.Size());
-    ShellOpen(owner, path);
+    const std::string name(entry.FileName);
+    // Looked up once a folder is made: a click leaves the folder there even
+    // when the document is missing.
+    std::optional<TResourceStream> document;
+    for (int place = 0; const std::optional<std::string> path = ExportFolder(place); ++place) {
+        // Held open until the shell has the document: the folder cannot be
+        // swapped for another under the path it is handed.
+        const TFolder folder(*path, true);
+        if (folder.State() == TFolder::TState::Another) continue;
+        if (!document) document.emplace(std::string(entry.ResourceName), "FILE");
+        if (folder.State() == TFolder::TState::Unusable) throw EFCreateError(folder.PathOf(name));
+        if (!WriteFileReplacing(folder, name, document->Memory(), document->Size())) continue;
+        ShellOpen(owner, folder.PathOf(name));
+        return;
+    }
+    throw EFCreateError(ExportPath(entry));
 }

@@ -5,13 +5,14 @@
 
 #include <string>
 
-// Where a document is written: the export folder, the path separator, its
-// file name.
+// Where a document is written while the first export folder is the reader's
+// own: that folder, the path separator, its file name.
 std::string ExportPath(const TDocumentEntry& entry);
 
 // Writes the document embedded under type "FILE" and the entry's resource
-// name, byte for byte, to its export path, then asks the shell to open it on
-// behalf of `owner`. Throws EResNotFound when the document is not embedded,
-// EFCreateError or EWriteError when it cannot be written; the shell's answer
-// is not examined.
+// name, byte for byte, into the first export folder that is the reader's own
+// and where no other user's file has its name, then asks the shell to open it
+// on behalf of `owner`. Throws EResNotFound when the document is not
+// embedded, EFCreateError or EWriteError when it cannot be written (naming
+// ExportPath when no folder can take it); the shell's answer is not examined.
 void OpenEmbeddedDocument(const TDocumentEntry& entry, WindowRef owner);

@@ -7,13 +7,13 @@ namespace {
 constexpr std::chrono::milliseconds kBudget{900};
 constexpr std::chrono::milliseconds kPause{50};
 
-// RenameFile until it succeeds, `mayPass` says a failure is for good, or the
+// The rename until it succeeds, `mayPass` says a failure is for good, or the
 // budget is spent.
 template <class MayPass>
-TRenameError Patiently(const std::string& from, const std::string& to, TRenamedFile file,
+TRenameError Patiently(const TFolder& folder, const std::string& from, const std::string& to, TRenamedFile file,
                        const TRenameBudget& budget, MayPass mayPass) {
     for (;;) {
-        const TRenameError error = RenameFile(from, to, file);
+        const TRenameError error = folder.Rename(from, to, file);
         if (error == TRenameError::None || !mayPass(error) || budget.Spent()) return error;
         std::this_thread::sleep_for(kPause);
     }
@@ -37,14 +37,15 @@ bool IsPassingFailure(TRenameError error, const TFileStatus& target) noexcept {
     }
 }
 
-TRenameError RenamePatiently(const std::string& from, const std::string& to, TRenamedFile file,
-                             const TRenameBudget& budget) {
-    return Patiently(from, to, file, budget,
-                     [&](TRenameError error) { return IsPassingFailure(error, FileStatus(to)); });
+TRenameError RenamePatiently(const TFolder& folder, const std::string& from, const std::string& to,
+                             TRenamedFile file, const TRenameBudget& budget) {
+    return Patiently(folder, from, to, file, budget,
+                     [&](TRenameError error) { return IsPassingFailure(error, folder.Status(to)); });
 }
 
-TRenameError RenameBackPatiently(const std::string& from, const std::string& to, const TRenameBudget& budget) {
-    return Patiently(from, to, TRenamedFile::Shared, budget, [](TRenameError error) {
+TRenameError RenameBackPatiently(const TFolder& folder, const std::string& from, const std::string& to,
+                                 const TRenameBudget& budget) {
+    return Patiently(folder, from, to, TRenamedFile::Shared, budget, [](TRenameError error) {
         return error != TRenameError::TargetExists && error != TRenameError::SourceMissing &&
                error != TRenameError::Unsupported;
     });

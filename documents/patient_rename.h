@@ -25,14 +25,15 @@ private:
 // a read-only one, a folder or a refused folder would give it for good).
 bool IsPassingFailure(TRenameError error, const TFileStatus& target) noexcept;
 
-// RenameFile, tried again on passing failures until it succeeds or the budget
-// is spent; the last failure otherwise.
-TRenameError RenamePatiently(const std::string& from, const std::string& to, TRenamedFile file,
-                             const TRenameBudget& budget);
+// TFolder::Rename, tried again on passing failures until it succeeds or the
+// budget is spent; the last failure otherwise.
+TRenameError RenamePatiently(const TFolder& folder, const std::string& from, const std::string& to,
+                             TRenamedFile file, const TRenameBudget& budget);
 
-// RenameFile for a way back, where giving up leaves a file under a name that
+// TFolder::Rename for a way back, where giving up leaves a file under a name that
 // is not its own: tried again on every failure that may pass (a network file
 // system may fail a rename for a moment), all but a taken name, a missing
 // file or a file system without the rename, until it succeeds or the budget
 // is spent.
-TRenameError RenameBackPatiently(const std::string& from, const std::string& to, const TRenameBudget& budget);
+TRenameError RenameBackPatiently(const TFolder& folder, const std::string& from, const std::string& to,
+                                 const TRenameBudget& budget);

@@ -2,6 +2,7 @@
 
 #include "descriptor.h"
 #include "exceptions.h"
+#include "folder_native.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,8 +11,11 @@ struct TFileStream::TNative {
     TDescriptor file;
 };
 
-TFileStream::TFileStream(const std::string& fileName, const std::string& reportedName) {
-    TDescriptor file(open(fileName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+TFileStream::TFileStream(const TFolder& folder, std::string_view name, const std::string& reportedName) {
+    if (folder.State() != TFolder::TState::Open) throw EFCreateError(reportedName);
+    // Only the user may write it: a umask takes bits away, never adds them.
+    TDescriptor file(openat(folder.Native().folder.Get(), std::string(name).c_str(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!file) throw EFCreateError(reportedName);
     native_ = std::make_unique<TNative>(std::move(file));
 }

@@ -1,6 +1,7 @@
 #include "folder_lock.h"
 
 #include "descriptor.h"
+#include "folder_native.h"
 
 #include <cerrno>
 #include <chrono>
@@ -14,10 +15,12 @@ struct TFolderLock::THeld {
     TDescriptor folder;
 };
 
-// The folder itself is locked (flock), which every copy can open. Where the
+// The folder itself is locked (flock), which every copy can open: on a
+// descriptor of the lock's own, so that the lock ends with it. Where the
 // folder refuses that lock (NFS may), the copies go on without it.
-TFolderLock::TFolderLock(const std::string& folder, int milliseconds) noexcept {
-    TDescriptor descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+TFolderLock::TFolderLock(const TFolder& folder, int milliseconds) noexcept {
+    if (folder.State() != TFolder::TState::Open) return;
+    TDescriptor descriptor(openat(folder.Native().folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!descriptor) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (flock(descriptor.Get(), LOCK_EX | LOCK_NB) != 0) {

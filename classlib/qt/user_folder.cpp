@@ -14,3 +14,6 @@ std::string UserFolderPath(std::string_view name) {
     }
     return std::string(home) + PathSeparator + std::string(name);
 }
+
+// The home folder is the user's own: there is no other place to go to.
+std::optional<std::string> PrivateUserFolderPath(std::string_view) { return std::nullopt; }

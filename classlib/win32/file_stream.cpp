@@ -1,6 +1,8 @@
 #include "file_stream.h"
 
 #include "exceptions.h"
+#include "file_system.h"
+#include "private_security.h"
 #include "scoped_handle.h"
 #include "text.h"
 
@@ -8,9 +10,13 @@ struct TFileStream::TNative {
     FileHandle file;
 };
 
-TFileStream::TFileStream(const std::string& fileName, const std::string& reportedName) {
-    const std::wstring path = WideFromText(fileName);
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+TFileStream::TFileStream(const TFolder& folder, std::string_view name, const std::string& reportedName) {
+    // The user's alone from the moment it exists, whatever the folder gives
+    // its new files.
+    TPrivateSecurity security(false);
+    if (folder.State() != TFolder::TState::Open || !security.Attributes()) throw EFCreateError(reportedName);
+    const std::wstring path = WideFromText(folder.PathOf(name));
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, security.Attributes(), CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) throw EFCreateError(reportedName);
     native_ = std::make_unique<TNative>(std::move(file));

@@ -1,38 +1,96 @@
 #include "file_system.h"
 
+#include "folder_native.h"
+#include "private_security.h"
 #include "scoped_handle.h"
 #include "text.h"
 
 #include <windows.h>
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 const char PathSeparator = '\\';
 
-std::string UserFolderPath(std::string_view name) { return "c:\\" + std::string(name); }
+namespace {
 
-bool CreateFolder(const std::string& path) noexcept {
-    return CreateDirectoryW(WideFromText(path).c_str(), nullptr) != 0;
+// Read access makes a handle's share mode count: without FILE_SHARE_DELETE,
+// nobody may rename or delete what it has open (a new file may not take its
+// name either) until it is closed. Writers there already may stay.
+constexpr DWORD kShareAllButDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
+constexpr DWORD kShareAll = kShareAllButDelete | FILE_SHARE_DELETE;
+
+// The folder object at `path`, or the link there itself; with WRITE_DAC
+// where that is granted, to make it the user's alone.
+FileHandle OpenFolderObject(const std::wstring& path, bool followLink) {
+    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+    constexpr DWORD kLook = READ_CONTROL | FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY | FILE_TRAVERSE;
+    FileHandle changeable(
+        CreateFileW(path.c_str(), kLook | WRITE_DAC, kShareAllButDelete, nullptr, OPEN_EXISTING, flags, nullptr));
+    if (changeable || GetLastError() != ERROR_ACCESS_DENIED) return changeable;
+    return FileHandle(CreateFileW(path.c_str(), kLook, kShareAllButDelete, nullptr, OPEN_EXISTING, flags, nullptr));
 }
 
-TFileStatus FileStatus(const std::string& path) noexcept {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(WideFromText(path).c_str(), GetFileExInfoStandard, &data)) return {};
-    return {.exists = true,
-            .folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
-            .readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0,
-            .size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
+// The path by which the system reaches an open object, in the form the
+// program names paths in ("C:\...", "\\server\share\...").
+std::string FinalPathOf(HANDLE object) {
+    wchar_t buffer[MAX_PATH * 2];
+    const DWORD length =
+        GetFinalPathNameByHandleW(object, buffer, MAX_PATH * 2, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= MAX_PATH * 2) return {};
+    std::wstring path(buffer, length);
+    if (path.starts_with(L"\\\\?\\UNC\\")) return TextFromWide(L"\\" + path.substr(7));
+    if (path.starts_with(L"\\\\?\\")) return TextFromWide(path.substr(4));
+    return TextFromWide(path);
 }
 
-TRenameError RenameFile(const std::string& from, const std::string& to, TRenamedFile) noexcept {
-    // MOVEFILE_WRITE_THROUGH makes Windows flush the rename before returning
-    // (Wine ignores it). Without MOVEFILE_REPLACE_EXISTING nothing at `to` is
-    // lost, on every file system Windows writes to.
-    if (MoveFileExW(WideFromText(from).c_str(), WideFromText(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
-        return TRenameError::None;
+bool IsFolder(const BY_HANDLE_FILE_INFORMATION& information) {
+    return information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+}
+
+// The folder at `path`, the user's own and theirs alone, opened; a link the
+// user made is followed, and where it leads is checked as the folder itself.
+TFolder::TState OpenOwnFolder(const std::string& path, bool make, std::string& usedPath,
+                              std::unique_ptr<TFolder::TNative>& native) {
+    const std::wstring wide = WideFromText(path);
+    if (make) {
+        TPrivateSecurity security(true);
+        if (security.Attributes()) CreateDirectoryW(wide.c_str(), security.Attributes());
     }
-    switch (GetLastError()) {
+    FileHandle named = OpenFolderObject(wide, false);
+    if (!named) {
+        // Something that refuses even to show who owns it is nobody's to use.
+        return GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES ? TFolder::TState::Unusable
+                                                                           : TFolder::TState::Another;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(named.get(), &information)) return TFolder::TState::Unusable;
+    if (!LookAtSecurity(named.get()).trustedOwner) return TFolder::TState::Another;
+    if (!(information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (!IsFolder(information)) return TFolder::TState::Unusable;
+        if (!MakeAlone(named.get(), true)) return TFolder::TState::Another;
+        native.reset(new TFolder::TNative{std::move(named)});
+        return TFolder::TState::Open;
+    }
+    // A junction or a symbolic link that the user made. It is used by where
+    // it leads, so that the link, changed later, cannot lead the shell
+    // elsewhere.
+    FileHandle target = OpenFolderObject(wide, true);
+    if (!target) return TFolder::TState::Another;
+    if (!GetFileInformationByHandle(target.get(), &information) || !IsFolder(information)) {
+        return TFolder::TState::Unusable;
+    }
+    if (!MakeAlone(target.get(), true)) return TFolder::TState::Another;
+    std::string leadsTo = FinalPathOf(target.get());
+    if (leadsTo.empty()) return TFolder::TState::Unusable;
+    native.reset(new TFolder::TNative{std::move(target)});
+    usedPath = std::move(leadsTo);
+    return TFolder::TState::Open;
+}
+
+TRenameError RenameErrorOf(DWORD error) noexcept {
+    switch (error) {
         case ERROR_SHARING_VIOLATION:
             return TRenameError::SharingViolation;
         case ERROR_LOCK_VIOLATION:
@@ -50,17 +108,132 @@ TRenameError RenameFile(const std::string& from, const std::string& to, TRenamed
     }
 }
 
-// A rename written through (RenameFile) is on the disk when it returns; a
-// folder cannot be flushed by itself.
-void SyncFolder(const std::string&) noexcept {}
+}  // namespace
 
-bool FileHolds(const std::string& path, const std::byte* data, std::size_t size) noexcept {
-    // Shared every way: an office program that has the file open must not
-    // be disturbed, nor make the comparison fail when it allows reading.
-    FileHandle file(CreateFileW(WideFromText(path).c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return false;
+TFolder::TFolder(const std::string& path, bool make) noexcept {
+    try {
+        path_ = path;
+        state_ = OpenOwnFolder(path, make, path_, native_);
+    } catch (...) {
+        // Out of memory for a path: nothing is used.
+        state_ = TState::Unusable;
+        native_.reset();
+    }
+}
+
+TFolder::~TFolder() = default;
+
+std::string TFolder::PathOf(std::string_view name) const { return path_ + PathSeparator + std::string(name); }
+
+TFileStatus TFolder::Status(std::string_view name) const noexcept {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    try {
+        if (!GetFileAttributesExW(WideFromText(PathOf(name)).c_str(), GetFileExInfoStandard, &data)) return {};
+    } catch (...) {
+        return {};
+    }
+    return {.exists = true,
+            .folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+            .readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0,
+            .size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
+}
+
+TRenameError TFolder::Rename(std::string_view from, std::string_view to, TRenamedFile) const noexcept {
+    try {
+        // MOVEFILE_WRITE_THROUGH makes Windows flush the rename before
+        // returning (Wine ignores it). Without MOVEFILE_REPLACE_EXISTING
+        // nothing at `to` is lost, on every file system Windows writes to.
+        if (MoveFileExW(WideFromText(PathOf(from)).c_str(), WideFromText(PathOf(to)).c_str(),
+                        MOVEFILE_WRITE_THROUGH)) {
+            return TRenameError::None;
+        }
+        return RenameErrorOf(GetLastError());
+    } catch (...) {
+        return TRenameError::Other;
+    }
+}
+
+// A rename written through (Rename) is on the disk when it returns; a folder
+// cannot be flushed by itself.
+void TFolder::Sync() const noexcept {}
+
+std::vector<std::string> TFolder::FileNames() const {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    FindHandle search(FindFirstFileW((WideFromText(path_) + L"\\*").c_str(), &found));
+    if (!search) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(TextFromWide(found.cFileName));
+    } while (FindNextFileW(search.get(), &found));
+    return names;
+}
+
+void TFolder::RemoveOwnFile(std::string_view name) const noexcept {
+    try {
+        // The owner is read through the handle that deletes: the file looked
+        // at is the file deleted.
+        const FileHandle file(CreateFileW(WideFromText(PathOf(name)).c_str(), DELETE | READ_CONTROL, kShareAll,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (!file || !LookAtSecurity(file.get()).trustedOwner) return;
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
+    } catch (...) {
+        // Out of memory for the path: the file stays.
+    }
+}
+
+struct TFolderFile::TNative {
+    // Open for reading where it could be; only to read its owner and
+    // attributes where it is held open without sharing.
+    FileHandle file;
+    bool readable = false;
+    bool exists = false;
+    BY_HANDLE_FILE_INFORMATION information{};
+};
+
+TFolderFile::TFolderFile(const TFolder& folder, std::string_view name) noexcept {
+    if (folder.State() != TFolder::TState::Open) return;
+    try {
+        const std::wstring path = WideFromText(folder.PathOf(name));
+        // A link under the name is looked at itself, never followed.
+        constexpr DWORD kFlags = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN;
+        FileHandle readable(CreateFileW(path.c_str(), GENERIC_READ | READ_CONTROL | WRITE_DAC, kShareAllButDelete,
+                                        nullptr, OPEN_EXISTING, kFlags, nullptr));
+        const DWORD error = readable ? ERROR_SUCCESS : GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            native_.reset(new TNative{FileHandle(INVALID_HANDLE_VALUE)});
+            return;
+        }
+        const bool read = static_cast<bool>(readable);
+        native_.reset(new TNative{
+            read ? std::move(readable)
+                 : FileHandle(CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                          OPEN_EXISTING, kFlags, nullptr))});
+        native_->readable = read;
+        native_->exists = !native_->file ? GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES
+                                         : GetFileInformationByHandle(native_->file.get(), &native_->information);
+    } catch (...) {
+        native_.reset();
+    }
+}
+
+TFolderFile::~TFolderFile() = default;
+
+bool TFolderFile::Exists() const noexcept { return native_ && native_->exists; }
+
+bool TFolderFile::IsFolder() const noexcept { return Exists() && ::IsFolder(native_->information); }
+
+bool TFolderFile::IsOwn() const noexcept {
+    return Exists() && native_->file && LookAtSecurity(native_->file.get()).trustedOwner;
+}
+
+bool TFolderFile::Holds(const std::byte* data, std::size_t size) const noexcept {
+    if (!Exists() || !native_->readable || ::IsFolder(native_->information)) return false;
+    const std::uint64_t fileSize =
+        (static_cast<std::uint64_t>(native_->information.nFileSizeHigh) << 32) | native_->information.nFileSizeLow;
+    if (fileSize != size) return false;
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(native_->file.get(), start, nullptr, FILE_BEGIN)) return false;
     constexpr DWORD kChunk = 64 * 1024;
     std::vector<std::byte> buffer;
     try {
@@ -71,22 +244,13 @@ bool FileHolds(const std::string& path, const std::byte* data, std::size_t size)
     std::size_t compared = 0;
     for (;;) {
         DWORD read = 0;
-        if (!ReadFile(file.get(), buffer.data(), kChunk, &read, nullptr)) return false;
+        if (!ReadFile(native_->file.get(), buffer.data(), kChunk, &read, nullptr)) return false;
         if (read == 0) return compared == size;
         if (read > size - compared || std::memcmp(buffer.data(), data + compared, read) != 0) return false;
         compared += read;
     }
 }
 
-std::vector<std::string> FileNamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAW found;
-    FindHandle search(FindFirstFileW((WideFromText(folder) + L"\\*").c_str(), &found));
-    if (!search) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(TextFromWide(found.cFileName));
-    } while (FindNextFileW(search.get(), &found));
-    return names;
+bool TFolderFile::MakePrivate() noexcept {
+    return Exists() && native_->readable && MakeAlone(native_->file.get(), false);
 }
-
-void DeleteFileQuietly(const std::string& path) noexcept { DeleteFileW(WideFromText(path).c_str()); }

@@ -1,5 +1,6 @@
 #include "folder_lock.h"
 
+#include "file_system.h"
 #include "text.h"
 
 #include <windows.h>
@@ -18,12 +19,12 @@ struct TFolderLock::THeld {
     HANDLE mutex;
 };
 
-TFolderLock::TFolderLock(const std::string& folder, int milliseconds) noexcept {
+TFolderLock::TFolderLock(const TFolder& folder, int milliseconds) noexcept {
     try {
         // A mutex of the session named after the folder: a name holds no
         // backslash, and a path's case does not count. The namespace's own
         // name stays as it is (Wine finds no "local\").
-        std::wstring path = WideFromText(folder);
+        std::wstring path = WideFromText(folder.Path());
         for (wchar_t& c : path) {
             if (c == L'\\') c = L'/';
         }

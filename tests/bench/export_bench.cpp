@@ -18,6 +18,7 @@
 #include "exported_documents.h"
 #include "figures.h"
 #include "file_replacement.h"
+#include "file_system.h"
 #include "open_embedded_document.h"
 #include "resource_stream.h"
 #include "test_files.h"
@@ -57,6 +58,11 @@ int Run() {
     test::Remove(kExportFolder);
     CreateDirectoryW(kExportFolder.c_str(), nullptr);
     const std::wstring exported = WideFromText(ExportPath(kDocument));
+    // As a click does it: the folder opened, then the file part in it.
+    const auto filePart = [&] {
+        const TFolder folder(TextFromWide(kExportFolder), false);
+        WriteFileReplacing(folder, std::string(kDocument.FileName), document.Memory(), document.Size());
+    };
     const std::wstring source = kExportFolder + L"\\copy source.bin";
     const std::wstring copy = kExportFolder + L"\\copy target.bin";
     const std::wstring durableCopy = kExportFolder + L"\\flushed copy target.bin";
@@ -70,7 +76,7 @@ int Run() {
     };
     Timed timed[] = {
         {[] { OpenEmbeddedDocument(kDocument, WindowRef{}); }, exported, {}},
-        {[&] { WriteFileReplacing(ExportPath(kDocument), document.Memory(), document.Size()); }, exported, {}},
+        {filePart, exported, {}},
         {[&] { copied = CopyFileW(source.c_str(), copy.c_str(), FALSE) && copied; }, copy, {}},
         {[&] { copied = CopyFileW(source.c_str(), durableCopy.c_str(), FALSE) && Flush(durableCopy) && copied; },
          durableCopy, {}},
@@ -93,8 +99,7 @@ int Run() {
     // beside reading the same file once.
     std::vector<double> unchanged, reading;
     for (int run = -1; run < kRuns; ++run) {
-        const double unchangedTime =
-            bench::Milliseconds([&] { WriteFileReplacing(ExportPath(kDocument), document.Memory(), document.Size()); });
+        const double unchangedTime = bench::Milliseconds(filePart);
         const double readingTime = bench::Milliseconds([&] { copied = test::ReadFile(exported).has_value() && copied; });
         if (run >= 0) {
             unchanged.push_back(unchangedTime);

@@ -1,7 +1,7 @@
 // The export and its failures, against the real file system and shell of the
 // test prefix. The test executable embeds its own documents (test_resources.rc).
-#include "exceptions.h"
 #include "export_folder.h"
+#include "export_test_documents.h"
 #include "exported_documents.h"
 #include "file_layer.h"
 #include "held_file.h"
@@ -23,33 +23,8 @@
 
 namespace {
 
-const TDocumentEntry kLarge{"", "Проба большого документа", "BIGDOC", "Проба большого документа.xls"};
-const TDocumentEntry kSmall{"", "Малый документ", "SMALLDOC", "Малый документ.docx"};
-const TDocumentEntry kEmpty{"", "Пустой", "EMPTYDOC", "Пустой.xls"};
-const TDocumentEntry kUnregistered{"", "Без приложения", "SMALLDOC", "Без приложения.tvnone"};
-const TDocumentEntry kMissing{"", "Нет такого", "DOC5", "Нет такого.xls"};
-
 using test::ExportPathOf;
 using test::kExportFolder;
-
-std::string FixtureBytes(const char* name) {
-    auto bytes = test::ReadFile(test::HostPath(std::string(TEST_DATA_DIR) + "/" + name));
-    if (!bytes) ADD_FAILURE() << "missing fixture " << name;
-    return bytes.value_or("");
-}
-
-// Runs `action` and returns the message of the Exception it raised, checking its class.
-template <class Error>
-std::string MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.Message();
-    } catch (const std::exception& other) {
-        return std::string("wrong exception: ") + other.what();
-    }
-    return "no exception";
-}
 
 // The folder holds exactly these names: nothing half-done, no temporary file.
 void ExpectFolderHolds(std::vector<std::wstring> expected) {
@@ -274,13 +249,6 @@ TEST_F(Export, RecreatesTheFolderWhenItWasDeletedMeanwhile) {
     OpenEmbeddedDocument(kSmall, WindowRef{});
     EXPECT_EQ(test::ReadFile(ExportPathOf(kSmall)), FixtureBytes("small.bin"));
     EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
-}
-
-TEST_F(Export, EnsureExportFolderIsSilentWhenTheFolderExists) {
-    EnsureExportFolder();
-    test::WriteFile(kExportFolder + L"\\keep.txt", "kept");
-    EnsureExportFolder();
-    EXPECT_EQ(test::ReadFile(kExportFolder + L"\\keep.txt"), "kept");
 }
 
 TEST_F(Export, WithoutARegisteredApplicationTheFileIsWrittenAndNothingIsSaid) {

@@ -95,6 +95,15 @@ make_prefix() {
   # Debian's Wine misses its own fonts; without them "MS Sans Serif" and
   # Tahoma silently become other faces.
   cp --remove-destination /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/"
+  # Wine links the profile's Documents to the Unix home folder (the run's own,
+  # which every prefix shares): each prefix gets a Documents of its own, so
+  # that the program's documents there stay in the prefix its test cleans.
+  for documents in "$prefix"/drive_c/users/*/Documents; do
+    [ -L "$documents" ] || continue
+    rm "$documents"
+    mkdir "$documents"
+    [ "$profile" = user-1251 ] && [ "$(id -u)" -eq 0 ] && chown "$TEST_USER" "$documents"
+  done
   mkdir -p "$prefix/drive_c/probe"
   cp "$BUILD/tests/shell_probe.exe" "$prefix/drive_c/probe/"
   cp "$HARNESS/shell-probe.reg" "$prefix/drive_c/probe/"

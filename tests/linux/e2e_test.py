@@ -7,8 +7,10 @@ Arguments: the program, the build that fails as it starts, desktop_probe, the
 folder for screenshots, and the file layer (file_layer.cpp) to put under the
 program."""
 
+import hashlib
 import os
 import pathlib
+import shutil
 import signal
 import subprocess
 import sys
@@ -313,9 +315,16 @@ class Export(Desktop):
             self.path.write_bytes(before)
         return self.folder()
 
+    def click(self):
+        """A click on the document's button, a little apart from the last, so
+        that no two make a double click."""
+        x, y = self.button_centre(self.DOCUMENT["control"])
+        self.clicks = getattr(self, "clicks", 0) + 1
+        self.program.click(x + (self.clicks % 5 - 2) * 6, y)
+
     def click_fails_with(self, text):
         """Clicks the document's button, expecting a box with `text`; dismisses it."""
-        self.program.click(*self.button_centre(self.DOCUMENT["control"]))
+        self.click()
         self.assertIn(text, self.error_box_text())
         self.program.keys("Return")
         self.program.wait_for_windows(1)
@@ -448,6 +457,147 @@ class LooksAgain(Export):
                 self.assertTrue(any(line.startswith("another-copy") for line in self.layer_log()), self.layer_log())
                 self.assertEqual(self.folder(), {self.DOCUMENT["file"]: asset_of(self.DOCUMENT), **others})
                 self.assertEqual(len(self.program.windows()), 1, "no box")
+
+
+NOBODY = 65534
+
+
+@unittest.skipUnless(os.geteuid() == 0, "giving files to another user (nobody) needs root")
+class SharedHome(Export):
+    """A home folder that other users can reach, as on a shared or a
+    misconfigured machine. Another user (nobody, a real second user) owns
+    ~/Tervalen, or a file or a link there, or may write in it, and runs a
+    program that swaps the document for its own bytes the moment it appears:
+    the application never gets those bytes. Another user's folder, file or
+    link gets the usual box and nothing is written; the reader's own folder
+    and unchanged document that others may write are made the reader's alone
+    before the document appears or is opened."""
+
+    # The fake application notes the checksum and the mode of what it opens.
+    application = ('sha256sum < "$1" | cut -d " " -f 1 >> "$HOME/opened-sums"\n'
+                   'stat -c %a "$1" >> "$HOME/opened-modes"')
+    # Another workbook: xdg-open types a file by its bytes, so a swap must
+    # look like the real thing to reach the application.
+    THEIRS = asset_of(ROW["Button1"])
+
+    def setUp(self):
+        super().setUp()
+        self.home.path.chmod(0o755)
+        # The other user's own folder, for its program's bytes and log.
+        self.other = self.home.path / "other user"
+        self.other.mkdir()
+        os.chown(self.other, NOBODY, NOBODY)
+        self.swapper = None
+
+    def tearDown(self):
+        if self.swapper:
+            self.swapper.kill()
+            self.swapper.wait()
+        super().tearDown()
+
+    def watch(self, folder):
+        """Starts the other user's program on `folder`; returns once it watches."""
+        swap, ready = self.other / "swap.xls", self.other / "ready"
+        swap.write_bytes(self.THEIRS)
+        script = (pathlib.Path(__file__).parent / "swapper.py").read_bytes()
+        self.swapper = subprocess.Popen(
+            ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", sys.executable, "-", str(folder),
+             self.DOCUMENT["file"], str(swap), str(ready), str(self.other / "swaps.log")],
+            stdin=subprocess.PIPE, env={"PATH": os.environ["PATH"]})
+        self.swapper.stdin.write(script)
+        self.swapper.stdin.close()
+        self.assertTrue(wait_until(ready.exists), "the other user's program watches")
+
+    def swaps(self):
+        log = self.other / "swaps.log"
+        return log.read_text().splitlines() if log.exists() else []
+
+    def logged(self, name):
+        """The lines the fake application wrote to the home's file `name`,
+        once it has written one."""
+        log = self.home.path / name
+
+        def lines():
+            return log.read_text().splitlines() if log.exists() else []
+
+        return wait_until(lines) or []
+
+    def test_another_users_folder_gets_the_box_and_nothing_is_written_there(self):
+        os.chown(self.home.export_folder, NOBODY, NOBODY)
+        theirs = self.home.export_folder / "their notes.txt"
+        theirs.write_text("theirs")
+        os.chown(theirs, NOBODY, NOBODY)
+        self.watch(self.home.export_folder)
+        self.click_fails_with(f"Cannot create file {self.path}.")
+        self.assertEqual(self.folder(), {"their notes.txt": b"theirs"})
+        self.assertEqual(self.swaps(), [])
+
+    def test_a_folder_others_may_write_in_is_the_readers_alone_before_the_document_appears(self):
+        self.home.export_folder.chmod(0o777)
+        self.watch(self.home.export_folder)
+        self.click()
+        self.assertEqual(self.wait_for_opened(1), [str(self.path)])
+        self.assertEqual(self.logged("opened-sums"), [hashlib.sha256(asset_of(self.DOCUMENT)).hexdigest()],
+                         "the application reads the publisher's bytes")
+        # The other user's program saw the document and tried.
+        self.assertTrue(wait_until(lambda: self.swaps()), "the other user's program tried to swap the document")
+        self.assertNotIn("swapped", self.swaps())
+        self.assertEqual(self.folder(), {self.DOCUMENT["file"]: asset_of(self.DOCUMENT)})
+        self.assertEqual(self.home.export_folder.stat().st_mode & 0o7777, 0o755)
+
+    def test_an_unchanged_document_others_may_write_is_the_readers_alone_before_it_is_opened(self):
+        self.path.write_bytes(asset_of(self.DOCUMENT))
+        self.path.chmod(0o666)
+        written = self.path.stat()
+        self.click()
+        self.wait_for_opened(1)
+        self.assertEqual(self.logged("opened-modes"), ["644"])
+        self.assertEqual(self.path.stat().st_ino, written.st_ino, "the document is not written again")
+        self.assertEqual(self.path.read_bytes(), asset_of(self.DOCUMENT))
+
+    def test_another_users_file_under_the_documents_name_gets_the_box_and_stays(self):
+        for theirs in (b"their own figures", asset_of(self.DOCUMENT)):
+            with self.subTest("the publisher's bytes" if theirs == asset_of(self.DOCUMENT) else "other bytes"):
+                self.arrange(theirs)
+                os.chown(self.path, NOBODY, NOBODY)
+                self.click_fails_with(f"Cannot create file {self.path}.")
+                self.assertEqual(self.folder(), {self.DOCUMENT["file"]: theirs})
+                self.assertEqual(self.path.stat().st_uid, NOBODY)
+
+    def test_another_users_file_named_as_a_crashed_runs_temporary_file_stays_at_start_up(self):
+        ended = subprocess.Popen(["true"])
+        ended.wait()
+        theirs, ours = (self.home.export_folder / f"~tv{ended.pid}-{n}.tmp" for n in (1, 2))
+        theirs.write_text("another user's file")
+        os.chown(theirs, NOBODY, NOBODY)
+        ours.write_text("left by the reader's crashed run")
+        self.restart(None)
+        self.assertTrue(wait_until(lambda: not ours.exists()), "the reader's own is removed")
+        self.assertEqual(self.folder(), {theirs.name: b"another user's file"})
+
+    def test_a_link_is_followed_only_when_the_reader_made_it_to_the_readers_folder(self):
+        elsewhere = self.home.path / "elsewhere"
+        for case, link_owner, folder_owner in (("the reader's link to the reader's folder", 0, 0),
+                                               ("a link another user made", NOBODY, 0),
+                                               ("the reader's link to another user's folder", 0, NOBODY)):
+            with self.subTest(case):
+                if self.home.export_folder.is_symlink():
+                    self.home.export_folder.unlink()
+                else:
+                    shutil.rmtree(self.home.export_folder)
+                shutil.rmtree(elsewhere, ignore_errors=True)
+                elsewhere.mkdir()
+                os.chown(elsewhere, folder_owner, folder_owner)
+                self.home.export_folder.symlink_to(elsewhere)
+                os.lchown(self.home.export_folder, link_owner, link_owner)
+                self.home.opened_log.unlink(missing_ok=True)
+                if link_owner == folder_owner == 0:
+                    self.click()
+                    self.assertEqual(self.wait_for_opened(1), [str(self.path)])
+                    self.assertEqual((elsewhere / self.DOCUMENT["file"]).read_bytes(), asset_of(self.DOCUMENT))
+                else:
+                    self.click_fails_with(f"Cannot create file {self.path}.")
+                    self.assertEqual(list(elsewhere.iterdir()), [])
 
 
 class OpenerOutlivesTheWindow(Desktop):

@@ -106,8 +106,11 @@ std::string PathOf(int descriptor) {
     return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "";
 }
 
-std::string Absolute(const char* path) {
+// The absolute path of `path` as a call relative to the folder `folder`
+// (a descriptor, or AT_FDCWD) names it.
+std::string Absolute(int folder, const char* path) {
     if (path[0] == '/') return path;
+    if (folder != AT_FDCWD) return PathOf(folder) + "/" + path;
     char here[4096];
     return getcwd(here, sizeof here) ? std::string(here) + "/" + path : path;
 }
@@ -174,11 +177,9 @@ __attribute__((constructor)) void LeaveChildrenAlone() { unsetenv("LD_PRELOAD");
 extern "C" {
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
-    const std::string fromPath = Absolute(from), toPath = Absolute(to);
+    const std::string fromPath = Absolute(fromFolder, from), toPath = Absolute(toFolder, to);
     const std::string fromName = NameInFolder(fromPath), toName = NameInFolder(toPath);
-    if (fromFolder != AT_FDCWD || toFolder != AT_FDCWD || fromName.empty()) {
-        return RealRename(fromFolder, from, toFolder, to, flags);
-    }
+    if (fromName.empty()) return RealRename(fromFolder, from, toFolder, to, flags);
     if (Count("slow") > 0) usleep(static_cast<useconds_t>(Count("slow") * 1000));
     const std::lock_guard<std::mutex> guard(lock);
     AnotherCopyActs(fromPath, toPath);
@@ -201,28 +202,28 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
     return result;
 }
 
-int link(const char* from, const char* to) {
-    static const auto next = Next<int (*)(const char*, const char*)>("link");
-    const std::string fromPath = Absolute(from), fromName = NameInFolder(fromPath);
-    if (fromName.empty()) return next(from, to);
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    static const auto next = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
+    const std::string fromPath = Absolute(fromFolder, from), fromName = NameInFolder(fromPath);
+    if (fromName.empty()) return next(fromFolder, from, toFolder, to, flags);
     const std::lock_guard<std::mutex> guard(lock);
     int result, error;
     if (Does("fail-move-in") && IsTemporary(fromName)) {
         result = -1, error = EIO;
     } else {
-        result = next(from, to);
+        result = next(fromFolder, from, toFolder, to, flags);
         error = errno;
     }
-    Log("link " + fromName + " " + NameInFolder(Absolute(to)) + " " + Result(result, error));
+    Log("link " + fromName + " " + NameInFolder(Absolute(toFolder, to)) + " " + Result(result, error));
     if (result == 0 && !IsTemporary(fromName) && Does("save-after-link")) OfficeSaves(fromPath);
     errno = error;
     return result;
 }
 
-int unlink(const char* path) {
-    static const auto next = Next<int (*)(const char*)>("unlink");
-    const std::string name = NameInFolder(Absolute(path));
-    const int result = next(path);
+int unlinkat(int folder, const char* path, int flags) {
+    static const auto next = Next<int (*)(int, const char*, int)>("unlinkat");
+    const std::string name = NameInFolder(Absolute(folder, path));
+    const int result = next(folder, path, flags);
     const int error = errno;
     if (!name.empty()) Log("unlink " + name + " " + Result(result, error));
     errno = error;

@@ -5,9 +5,15 @@
 #include "text.h"
 
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
+#include <shellapi.h>
 
+#include <cstring>
 #include <map>
+#include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace test {
 
@@ -16,48 +22,115 @@ namespace {
 FileLayer* layer = nullptr;
 std::wstring watched;
 std::vector<std::string> calls;
-std::map<HANDLE, std::wstring> names;  // open handles of watched files
+std::map<HANDLE, std::wstring> names;  // open handles of the folder (".") and its files
+std::set<HANDLE> links;                // the folder's, opened as itself
+PSID linkOwner = nullptr;
 int renamesBackFailed = 0;
 bool renamed = false;       // the first rename in the folder came
 bool otherProgram = false;  // the layer is running beforeFirstRename
 
-using CreateFileFunction = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
-using HandleFunction = BOOL(WINAPI*)(HANDLE);
-using MoveFunction = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
+// The system's own functions, as the import table held them.
+decltype(&CreateFileW) realCreateFile = nullptr;
+decltype(&CreateDirectoryW) realCreateDirectory = nullptr;
+decltype(&FlushFileBuffers) realFlush = nullptr;
+decltype(&CloseHandle) realClose = nullptr;
+decltype(&MoveFileExW) realMove = nullptr;
+decltype(&DeleteFileW) realDelete = nullptr;
+decltype(&SetFileInformationByHandle) realSetInformation = nullptr;
+decltype(&GetFileInformationByHandle) realGetInformation = nullptr;
+decltype(&SetSecurityInfo) realSetSecurity = nullptr;
+decltype(&SetNamedSecurityInfoW) realSetNamedSecurity = nullptr;
+decltype(&GetSecurityInfo) realGetSecurity = nullptr;
+decltype(&GetProcAddress) realGetProcedure = nullptr;
+decltype(&ShellExecuteW) realShellExecute = nullptr;
 
-CreateFileFunction realCreateFile = nullptr;
-HandleFunction realFlush = nullptr;
-HandleFunction realClose = nullptr;
-MoveFunction realMove = nullptr;
-
-// The name of `path` when it lies directly in the watched folder; empty otherwise.
+// "." for the watched folder itself, the name of a file directly in it, or
+// empty for anything else.
 std::wstring NameInFolder(const std::wstring& path) {
-    if (path.size() <= watched.size() + 1 || _wcsnicmp(path.c_str(), watched.c_str(), watched.size()) != 0 ||
-        path[watched.size()] != L'\\' || path.find(L'\\', watched.size() + 1) != std::wstring::npos) {
-        return L"";
-    }
+    if (path.size() < watched.size() || _wcsnicmp(path.c_str(), watched.c_str(), watched.size()) != 0) return L"";
+    if (path.size() == watched.size() || (path.size() == watched.size() + 1 && path.back() == L'\\')) return L".";
+    if (path[watched.size()] != L'\\' || path.find(L'\\', watched.size() + 1) != std::wstring::npos) return L"";
     return path.substr(watched.size() + 1);
 }
 
 bool IsTemporary(const std::wstring& name) { return name.rfind(L"~tv", 0) == 0; }
+
+// "WHAT NAME" or "WHAT NAME DETAIL", unless another program made the call.
+void Log(const std::string& what, const std::wstring& name, const std::string& detail = "") {
+    if (!otherProgram) calls.push_back(what + " " + TextFromWide(name) + (detail.empty() ? "" : " " + detail));
+}
+
+// The owner the folder shows as a reparse point, made once it is asked for.
+PSID LinkOwner() {
+    if (!linkOwner && !layer->folderIsLinkOf.empty()) {
+        ConvertStringSidToSidW(layer->folderIsLinkOf.c_str(), &linkOwner);
+    }
+    return linkOwner;
+}
 
 BOOL Fail() {
     SetLastError(ERROR_NETNAME_DELETED);
     return FALSE;
 }
 
+std::string SecurityText(PSECURITY_DESCRIPTOR descriptor) {
+    if (!descriptor) return "inherited";
+    LPWSTR text = nullptr;
+    if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                              &text, nullptr)) {
+        return "unreadable";
+    }
+    const std::string result = TextFromWide(text);
+    LocalFree(text);
+    return result;
+}
+
+std::string SecurityText(const SECURITY_ATTRIBUTES* attributes) {
+    return SecurityText(attributes ? attributes->lpSecurityDescriptor : nullptr);
+}
+
+// An ACL set on an object that exists, as its security descriptor would show it.
+std::string AclText(SECURITY_INFORMATION information, PACL acl) {
+    if (!(information & DACL_SECURITY_INFORMATION)) return "no-acl";
+    SECURITY_DESCRIPTOR descriptor;
+    InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE);
+    if (information & PROTECTED_DACL_SECURITY_INFORMATION) {
+        SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+    }
+    return SecurityText(&descriptor);
+}
+
 HANDLE WINAPI LayerCreateFile(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                               DWORD disposition, DWORD flags, HANDLE model) {
-    const HANDLE file = realCreateFile(path, access, share, security, disposition, flags, model);
     const std::wstring name = NameInFolder(path);
-    if (file != INVALID_HANDLE_VALUE && !name.empty()) names[file] = name;
+    if (!name.empty()) {
+        if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) {
+            Log("open", name);
+        } else {
+            Log("create", name, SecurityText(security));
+        }
+    }
+    const HANDLE file = realCreateFile(path, access, share, security, disposition, flags, model);
+    const DWORD error = GetLastError();
+    if (file != INVALID_HANDLE_VALUE && !name.empty()) {
+        names[file] = name;
+        if (name == L"." && (flags & FILE_FLAG_OPEN_REPARSE_POINT)) links.insert(file);
+    }
+    SetLastError(error);
     return file;
+}
+
+BOOL WINAPI LayerCreateDirectory(LPCWSTR path, LPSECURITY_ATTRIBUTES security) {
+    const std::wstring name = NameInFolder(path);
+    if (!name.empty()) Log("mkdir", name, SecurityText(security));
+    return realCreateDirectory(path, security);
 }
 
 BOOL WINAPI LayerFlush(HANDLE file) {
     const auto watchedFile = names.find(file);
     if (watchedFile == names.end()) return realFlush(file);
-    calls.push_back("flush " + TextFromWide(watchedFile->second));
+    Log("flush", watchedFile->second);
     if (layer->failFlush && IsTemporary(watchedFile->second)) return Fail();
     return realFlush(file);
 }
@@ -67,7 +140,8 @@ BOOL WINAPI LayerClose(HANDLE file) {
     if (watchedFile == names.end()) return realClose(file);
     const std::wstring name = watchedFile->second;
     names.erase(watchedFile);
-    calls.push_back("close " + TextFromWide(name));
+    links.erase(file);
+    Log("close", name);
     const BOOL closed = realClose(file);
     if (layer->failClose && IsTemporary(name)) return Fail();
     return closed;
@@ -96,7 +170,76 @@ BOOL WINAPI LayerMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
     return moved;
 }
 
-void* Swap(const char* function, void* replacement) { return SwapImport("kernel32.dll", function, replacement); }
+BOOL WINAPI LayerDelete(LPCWSTR path) {
+    const std::wstring name = NameInFolder(path);
+    if (!name.empty()) Log("delete", name);
+    return realDelete(path);
+}
+
+BOOL WINAPI LayerSetInformation(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information, DWORD size) {
+    const auto watchedFile = names.find(file);
+    if (watchedFile != names.end() && kind == FileDispositionInfo &&
+        static_cast<const FILE_DISPOSITION_INFO*>(information)->DeleteFile) {
+        Log("delete", watchedFile->second);
+    }
+    return realSetInformation(file, kind, information, size);
+}
+
+// The folder opened as itself shows as the reparse point it is made out to be.
+BOOL WINAPI LayerGetInformation(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information) {
+    const BOOL got = realGetInformation(file, information);
+    if (got && links.count(file) && LinkOwner()) information->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    return got;
+}
+
+DWORD WINAPI LayerGetSecurity(HANDLE object, SE_OBJECT_TYPE type, SECURITY_INFORMATION information, PSID* owner,
+                              PSID* group, PACL* acl, PACL* auditing, PSECURITY_DESCRIPTOR* descriptor) {
+    const DWORD result = realGetSecurity(object, type, information, owner, group, acl, auditing, descriptor);
+    if (result == ERROR_SUCCESS && owner && links.count(object) && LinkOwner()) *owner = LinkOwner();
+    return result;
+}
+
+DWORD WINAPI LayerSetSecurity(HANDLE object, SE_OBJECT_TYPE type, SECURITY_INFORMATION information, PSID owner,
+                              PSID group, PACL acl, PACL auditing) {
+    const auto watchedObject = names.find(object);
+    if (watchedObject != names.end()) Log("permit", watchedObject->second, AclText(information, acl));
+    return realSetSecurity(object, type, information, owner, group, acl, auditing);
+}
+
+DWORD WINAPI LayerSetNamedSecurity(LPWSTR path, SE_OBJECT_TYPE type, SECURITY_INFORMATION information, PSID owner,
+                                   PSID group, PACL acl, PACL auditing) {
+    const std::wstring name = NameInFolder(path);
+    if (!name.empty()) Log("permit", name, AclText(information, acl));
+    return realSetNamedSecurity(path, type, information, owner, group, acl, auditing);
+}
+
+HINSTANCE WINAPI LayerShellExecute(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
+                                   INT show) {
+    const std::wstring name = file ? NameInFolder(file) : L"";
+    if (!name.empty()) Log("shell", name);
+    return realShellExecute(owner, verb, file, parameters, folder, show);
+}
+
+// The program finds the shell's function at run time, in a library it loads
+// at its first request: its request is seen where it asks for the function.
+FARPROC WINAPI LayerGetProcedure(HMODULE module, LPCSTR name) {
+    const FARPROC found = realGetProcedure(module, name);
+    if (!found || !HIWORD(reinterpret_cast<ULONG_PTR>(name)) || std::strcmp(name, "ShellExecuteW") != 0) return found;
+    realShellExecute = reinterpret_cast<decltype(&ShellExecuteW)>(reinterpret_cast<void*>(found));
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&LayerShellExecute));
+}
+
+// Puts `replacement` in the import entry of `function` and keeps the entry's
+// function in `real`.
+template <class Function>
+void Hook(const char* library, const char* function, Function replacement, Function& real) {
+    real = reinterpret_cast<Function>(SwapImport(library, function, reinterpret_cast<void*>(replacement)));
+}
+
+template <class Function>
+void Unhook(const char* library, const char* function, Function real) {
+    if (real) SwapImport(library, function, reinterpret_cast<void*>(real));
+}
 
 }  // namespace
 
@@ -106,20 +249,37 @@ FileLayer::FileLayer(const std::wstring& folder) {
     watched = folder;
     calls.clear();
     names.clear();
+    links.clear();
     renamesBackFailed = 0;
     renamed = otherProgram = false;
-    realCreateFile =
-        reinterpret_cast<CreateFileFunction>(Swap("CreateFileW", reinterpret_cast<void*>(&LayerCreateFile)));
-    realFlush = reinterpret_cast<HandleFunction>(Swap("FlushFileBuffers", reinterpret_cast<void*>(&LayerFlush)));
-    realClose = reinterpret_cast<HandleFunction>(Swap("CloseHandle", reinterpret_cast<void*>(&LayerClose)));
-    realMove = reinterpret_cast<MoveFunction>(Swap("MoveFileExW", reinterpret_cast<void*>(&LayerMove)));
+    Hook("kernel32.dll", "CreateFileW", &LayerCreateFile, realCreateFile);
+    Hook("kernel32.dll", "CreateDirectoryW", &LayerCreateDirectory, realCreateDirectory);
+    Hook("kernel32.dll", "FlushFileBuffers", &LayerFlush, realFlush);
+    Hook("kernel32.dll", "CloseHandle", &LayerClose, realClose);
+    Hook("kernel32.dll", "MoveFileExW", &LayerMove, realMove);
+    Hook("kernel32.dll", "DeleteFileW", &LayerDelete, realDelete);
+    Hook("kernel32.dll", "SetFileInformationByHandle", &LayerSetInformation, realSetInformation);
+    Hook("kernel32.dll", "GetFileInformationByHandle", &LayerGetInformation, realGetInformation);
+    Hook("advapi32.dll", "GetSecurityInfo", &LayerGetSecurity, realGetSecurity);
+    Hook("advapi32.dll", "SetSecurityInfo", &LayerSetSecurity, realSetSecurity);
+    Hook("advapi32.dll", "SetNamedSecurityInfoW", &LayerSetNamedSecurity, realSetNamedSecurity);
+    Hook("kernel32.dll", "GetProcAddress", &LayerGetProcedure, realGetProcedure);
 }
 
 FileLayer::~FileLayer() {
-    if (realCreateFile) Swap("CreateFileW", reinterpret_cast<void*>(realCreateFile));
-    if (realFlush) Swap("FlushFileBuffers", reinterpret_cast<void*>(realFlush));
-    if (realClose) Swap("CloseHandle", reinterpret_cast<void*>(realClose));
-    if (realMove) Swap("MoveFileExW", reinterpret_cast<void*>(realMove));
+    Unhook("kernel32.dll", "CreateFileW", realCreateFile);
+    Unhook("kernel32.dll", "CreateDirectoryW", realCreateDirectory);
+    Unhook("kernel32.dll", "FlushFileBuffers", realFlush);
+    Unhook("kernel32.dll", "CloseHandle", realClose);
+    Unhook("kernel32.dll", "MoveFileExW", realMove);
+    Unhook("kernel32.dll", "DeleteFileW", realDelete);
+    Unhook("kernel32.dll", "SetFileInformationByHandle", realSetInformation);
+    Unhook("kernel32.dll", "GetFileInformationByHandle", realGetInformation);
+    Unhook("advapi32.dll", "GetSecurityInfo", realGetSecurity);
+    Unhook("advapi32.dll", "SetSecurityInfo", realSetSecurity);
+    Unhook("advapi32.dll", "SetNamedSecurityInfoW", realSetNamedSecurity);
+    Unhook("kernel32.dll", "GetProcAddress", realGetProcedure);
+    if (linkOwner) LocalFree(std::exchange(linkOwner, nullptr));
     layer = nullptr;
 }
 

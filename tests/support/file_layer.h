@@ -2,8 +2,9 @@
 
 // A layer put under this test program's own calls of the Windows file
 // functions the export makes (through the program's import table), to see
-// what the export asks of the files in one folder and to make those calls
-// fail as a network file system or a failing disk does. One layer at a time.
+// what the export asks of one folder and the files in it, and to make those
+// calls fail as a network file system or a failing disk does. One layer at a
+// time.
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,14 +13,21 @@ namespace test {
 
 class FileLayer {
 public:
-    // Watches the files directly in `folder` (a path as the program names it).
+    // Watches `folder` (a path as the program names it) and the files
+    // directly in it.
     explicit FileLayer(const std::wstring& folder);
     ~FileLayer();
     FileLayer(const FileLayer&) = delete;
     FileLayer& operator=(const FileLayer&) = delete;
 
-    // Every call on a file in the folder, in order (UTF-8 names):
-    // "flush NAME", "close NAME", "move FROM TO ok|ERROR".
+    // Every call on the folder (named ".") or a file in it, in order (UTF-8
+    // names; SECURITY is the security asked for, as SDDL text of its ACL,
+    // "D:P(...)" when protected, or "inherited" when none is given):
+    // "mkdir NAME SECURITY", "create NAME SECURITY" (CreateFileW that may make
+    // the file), "open NAME" (CreateFileW of an existing one), "permit NAME
+    // SECURITY" (SetSecurityInfo through a handle, SetNamedSecurityInfoW),
+    // "delete NAME", "flush NAME", "close NAME", "move FROM TO ok|ERROR",
+    // "shell NAME" (the shell asked to open it).
     std::vector<std::string> Calls() const;
 
     // Failures to make, of the export's temporary files (~tv*.tmp) and kept
@@ -28,6 +36,11 @@ public:
     bool failClose = false;      // CloseHandle of one (the handle is closed all the same)
     bool failMoveIn = false;     // every rename of one
     int failRenamesBack = 0;     // that many renames of a kept copy ("(копия от")
+
+    // The folder, opened as itself (FILE_FLAG_OPEN_REPARSE_POINT), shows as a
+    // reparse point (a junction) made by the user of this SID ("S-1-5-7");
+    // opened through, it is the plain folder it is. Empty: no reparse point.
+    std::wstring folderIsLinkOf;
 
     // What another program does right before the export's first rename of a
     // file in the folder (full paths): it changes the folder between the

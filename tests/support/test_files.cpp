@@ -71,9 +71,6 @@ std::map<std::wstring, std::string> FilesBelow(const std::wstring& folder) {
     return files;
 }
 
-namespace {
-
-// Wine's own mapping of a Windows path to the host's; null outside Wine.
 std::string UnixPathOf(const std::wstring& path) {
     using UnixFileName = char*(CDECL*)(LPCWSTR);
     const auto unixFileName =
@@ -85,6 +82,8 @@ std::string UnixPathOf(const std::wstring& path) {
     HeapFree(GetProcessHeap(), 0, name);
     return unixPath;
 }
+
+namespace {
 
 // Inside the test's own Wine prefix, on its drive C:, below the drive's root.
 bool InsideThisPrefix(const std::wstring& path) {

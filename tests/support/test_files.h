@@ -21,6 +21,8 @@ std::vector<std::wstring> List(const std::wstring& folder);
 // Every file below a folder with its bytes ("(unreadable)" where they cannot
 // be read), by its path relative to the folder; nothing for no folder.
 std::map<std::wstring, std::string> FilesBelow(const std::wstring& folder);
+// The host's path of a file of the prefix, as Wine maps it; empty outside Wine.
+std::string UnixPathOf(const std::wstring& path);
 // Removes a file or a folder with everything in it, read-only or not. Throws
 // std::runtime_error, removing nothing, for a path outside the Wine prefix
 // the test runs in (or on another drive than its C:, or that drive's root).

@@ -10,6 +10,7 @@
 // writing a new file's data) falls on both alike.
 #include "figures.h"
 #include "file_replacement.h"
+#include "file_system.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -50,9 +51,14 @@ int Run() {
     const std::filesystem::path exported = folder / "Отраслевое соглашение.docx";
     const std::filesystem::path copied = folder / "copy.docx";
 
+    // As a click does it: the folder opened, then the file part in it.
+    const auto filePart = [&] {
+        const TFolder opened(folder.string(), false);
+        WriteFileReplacing(opened, exported.filename().string(), bytes, document.size());
+    };
     const auto click = [&] {
         std::filesystem::remove(exported);
-        return bench::Milliseconds([&] { WriteFileReplacing(exported.string(), bytes, document.size()); });
+        return bench::Milliseconds(filePart);
     };
     const auto [firstClick, copy] = bench::MediansInTurns(
         kRounds, click,
@@ -76,7 +82,7 @@ int Run() {
         });
     const auto [unchanged, read] = bench::MediansInTurns(
         kRounds,
-        [&] { return bench::Milliseconds([&] { WriteFileReplacing(exported.string(), bytes, document.size()); }); },
+        [&] { return bench::Milliseconds(filePart); },
         [&] { return bench::Milliseconds([&] { ReadFile(exported); }); });
     std::filesystem::remove_all(folder);
 

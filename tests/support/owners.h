@@ -1,0 +1,21 @@
+#pragma once
+
+// Who owns the files of the test prefix, and another user of the machine.
+// Wine shows a file's owner from its Unix owner: the prefix's user for the
+// user who runs Wine, S-1-5-7 (Anonymous Logon) for any other.
+#include <string>
+
+namespace test {
+
+// The SID ("S-1-5-...") of the owner of a file or folder (a link itself, not
+// where it leads); empty when it cannot be read.
+std::wstring OwnerOf(const std::wstring& path);
+// The SID of the user this process runs as.
+std::wstring CurrentUserSid();
+// Gives a file or folder of the prefix to another user (`nobody` on the Unix
+// side), as though another Windows user had made it, and waits for Wine to
+// show it so. Only a test run as root can; false when it did not show
+// within 10 s.
+bool GiveToAnotherUser(const std::wstring& path);
+
+}  // namespace test
