@@ -1,7 +1,8 @@
 """The native program, driven from outside on a virtual display: its window,
 its keyboard, the seven exports and the desktop's default application, the
 error box and the failed-open message, at scale 1 and 2; the export while
-other programs, a network home or a failing disk change the folder under it.
+other programs, a network home or a failing disk change the folder under it;
+the temporary files of ended runs removed at start.
 
 Arguments: the program, the build that fails as it starts, desktop_probe, the
 folder for screenshots, and the file layer (file_layer.cpp) to put under the
@@ -576,6 +577,32 @@ class TwoPrograms(Export):
                             for w in [self.round(n, before)] if w]
                 print(f"two programs, {state}: {self.ROUNDS} rounds, {len(failures)} wrong", file=sys.stderr)
                 self.assertEqual(failures, [])
+
+
+class Startup(unittest.TestCase):
+    """The temporary files that ended runs left in the folder are gone by the
+    time the window shows, also those whose name gives an id that no process
+    can have; those of a running program, and everything else, stay."""
+
+    def test_removes_only_the_temporary_files_of_ended_runs(self):
+        home = Home()
+        home.export_folder.mkdir()
+        ended = subprocess.Popen(["true"])
+        ended.wait()
+        running = os.getpid()
+        # 0 and the ids past a process id's range, which the system would
+        # read as a process group, every process or this test.
+        no_process = (0, 2**31, 2**32 - 1, 2**32 - os.getpgrp(), 2**32 + running, 2**64 - 1)
+        stale = [f"~tv{ended.pid}-1.tmp", f"~tv{ended.pid}-12.tmp", *(f"~tv{n}-1.tmp" for n in no_process)]
+        kept = [f"~tv{running}-1.tmp", f"~tv{ended.pid}-1.tmp.xls", "notes.tmp", "Таблица по Аренде.xls"]
+        for name in stale + kept:
+            (home.export_folder / name).write_text("left")
+        program = Program(PROGRAM, home)
+        try:
+            self.assertEqual(sorted(os.listdir(home.export_folder)), sorted(kept))
+        finally:
+            self.assertEqual(program.close(), 0)
+            home.close()
 
 
 class SmallScreen(unittest.TestCase):
