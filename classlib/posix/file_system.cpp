@@ -1,6 +1,7 @@
 #include "file_system.h"
 
 #include "descriptor.h"
+#include "extensions.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -70,14 +71,14 @@ TRenameError RenameFile(const std::string& from, const std::string& to, TRenamed
     // A document open in the office application is held, as on Windows. This
     // process's own temporary file is never open there.
     if (file == TRenamedFile::Shared && IsOpenInOffice(from)) return TRenameError::SharingViolation;
-    // RENAME_NOREPLACE keeps what is at `to`. It is Linux's: POSIX's own
-    // rename() replaces, and other systems name the flag differently.
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return TRenameError::None;
+    // POSIX's own rename() replaces what is at `to`; this one keeps it.
+    if (RenameNoReplace(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) == 0) return TRenameError::None;
     if (errno != EINVAL && errno != ENOSYS) return RenameErrorOf(errno);
-    // A file system without that flag (NFS answers EINVAL). A second name
-    // made with link() fails as well when `to` exists, but removing the first
-    // name after it is safe only for a file no one else saves: a save that
-    // landed under a document's name in between would be deleted with it.
+    // A system or file system without such a rename (ENOSYS; NFS answers
+    // EINVAL). A second name made with link() fails as well when `to` exists,
+    // but removing the first name after it is safe only for a file no one
+    // else saves: a save that landed under a document's name in between would
+    // be deleted with it.
     if (file != TRenamedFile::Own) return TRenameError::Unsupported;
     if (link(from.c_str(), to.c_str()) != 0) return RenameErrorOf(errno);
     // Where the first name stays, both name the same file; the next start

@@ -2,15 +2,14 @@
 
 #include "child_process.h"
 #include "descriptor.h"
+#include "opener.h"
 #include "parked_exception.h"
 #include "qt_window.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
-#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <exception>
 #include <utility>
@@ -27,28 +26,9 @@ void Report(const TNothingOpened& nothingOpened) noexcept {
     }
 }
 
-// Whether xdg-open's exit status says it started nothing for the file: 1 (bad
-// arguments), 2 (no such file), 3 (nothing to open it with), 5 (no right to
-// read it). It answers 4 when what it started failed: on desktops it does not
-// know it runs the application itself, as long as the application runs, and
-// answers 4 when the application quits with an error, maybe hours later. That
-// is the application's own affair, not a failure to open.
-bool StartedNothing(int status) noexcept {
-    if (!WIFEXITED(status)) return false;
-    switch (WEXITSTATUS(status)) {
-        case 1:
-        case 2:
-        case 3:
-        case 5:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Waits beside the window's loop for one xdg-open to end, and reports when it
+// Waits beside the window's loop for one opener to end, and reports when it
 // started nothing. It belongs to the window and stops watching when the
-// program quits: from then on nothing is reported, and xdg-open and the
+// program quits: from then on nothing is reported, and the opener and the
 // application it started run on, untouched (the system takes them over when
 // this process ends).
 class OpenerWatch : public QObject {
@@ -71,7 +51,7 @@ private:
         int status = 0;
         const bool ended = waitpid(opener_, &status, WNOHANG) == opener_;
         deleteLater();
-        if (ended && StartedNothing(status)) Report(nothingOpened_);
+        if (ended && OpenerStartedNothing(status)) Report(nothingOpened_);
     }
 
     pid_t opener_;
@@ -82,14 +62,15 @@ private:
 
 }  // namespace
 
-// xdg-open answers only through its exit status, and may run as long as the
-// application it starts, so it runs beside the window's loop and its end is
-// looked at when it comes. It is not a QProcess: Qt ends a running QProcess
-// when the program quits, and with it the reader's way to the document.
+// The opener answers only through its exit status, and may run as long as
+// the application it starts (xdg-open does on desktops it does not know), so
+// it runs beside the window's loop and its end is looked at when it comes. It
+// is not a QProcess: Qt ends a running QProcess when the program quits, and
+// with it the reader's way to the document.
 void ShellOpen(WindowRef owner, const std::string& path, TNothingOpened nothingOpened) noexcept {
     pid_t opener = -1;
     try {
-        opener = StartQuietly("xdg-open", {path});
+        opener = StartQuietly(OpenerProgram, {path});
     } catch (...) {
         // Out of memory for the arguments: reported as below.
     }
@@ -97,11 +78,8 @@ void ShellOpen(WindowRef owner, const std::string& path, TNothingOpened nothingO
         Report(nothingOpened);
         return;
     }
-    // Its descriptor becomes readable when it ends. A kernel without them
-    // (before 5.3) leaves xdg-open unwatched, and nothing is reported.
-    // Through syscall(): trixie's glibc (2.41) declares pidfd_open without
-    // C linkage in C++, and the call would not link there.
-    TDescriptor ended(static_cast<int>(syscall(SYS_pidfd_open, opener, 0)));
+    TDescriptor ended = ChildEndDescriptor(opener);
+    // Nothing to watch it with: it stays unwatched, and nothing is reported.
     if (!ended) return;
     try {
         new OpenerWatch(opener, std::move(ended), WidgetOf(owner.handle), std::move(nothingOpened));

@@ -1,6 +1,7 @@
 // The desktop's opener as the class layer runs it: ShellOpen shows nothing
 // itself, and tells its caller once when the opener started nothing, never
-// otherwise. A stand-in opener on the PATH ends as each case says.
+// otherwise. A stand-in opener on the PATH ends as each case says. Built
+// twice: with Linux's own watch on the opener's end and with POSIX's.
 #include "application.h"
 #include "exceptions.h"
 #include "shell.h"
