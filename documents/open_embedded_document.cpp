@@ -1,5 +1,6 @@
 #include "open_embedded_document.h"
 
+#include "application.h"
 #include "exceptions.h"
 #include "export_folder.h"
 #include "file_replacement.h"
@@ -8,6 +9,20 @@
 #include "shell.h"
 
 #include <optional>
+
+namespace {
+
+// Unlike the Windows shell, a Linux desktop's opener shows nothing when no
+// application can open the file: the reader is told where the file is, to
+// open it by hand.
+void ReportNothingOpened(const std::string& path) {
+    const std::size_t slash = path.find_last_of(PathSeparator);
+    Application.ShowException(Exception("Не удалось открыть документ «" + path.substr(slash + 1) +
+                                        "».\nОн сохранён в папке «" + path.substr(0, slash) +
+                                        "»: откройте его оттуда сами."));
+}
+
+}  // namespace
 
 std::string ExportPath(const TDocumentEntry& entry) {
     std::string path = *ExportFolder(0);
@@ -29,7 +44,8 @@ void OpenEmbeddedDocument(const TDocumentEntry& entry, WindowRef owner) {
         if (!document) document.emplace(std::string(entry.ResourceName), "FILE");
         if (folder.State() == TFolder::TState::Unusable) throw EFCreateError(folder.PathOf(name));
         if (!WriteFileReplacing(folder, name, document->Memory(), document->Size())) continue;
-        ShellOpen(owner, folder.PathOf(name));
+        const std::string exported = folder.PathOf(name);
+        ShellOpen(owner, exported, [exported] { ReportNothingOpened(exported); });
         return;
     }
     throw EFCreateError(ExportPath(entry));

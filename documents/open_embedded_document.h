@@ -14,5 +14,7 @@ std::string ExportPath(const TDocumentEntry& entry);
 // and where no other user's file has its name, then asks the shell to open it
 // on behalf of `owner`. Throws EResNotFound when the document is not
 // embedded, EFCreateError or EWriteError when it cannot be written (naming
-// ExportPath when no folder can take it); the shell's answer is not examined.
+// ExportPath when no folder can take it). Where the shell tells the reader
+// nothing when it can start nothing for the document (a Linux desktop), the
+// error report says so, and where the document is.
 void OpenEmbeddedDocument(const TDocumentEntry& entry, WindowRef owner);

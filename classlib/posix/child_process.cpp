@@ -1,9 +1,16 @@
 #include "child_process.h"
 
+#include "extensions.h"
+
+#include <cerrno>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -53,4 +60,41 @@ pid_t StartQuietly(const std::string& program, const std::vector<std::string>& a
         return -1;
     }
     return child;
+}
+
+namespace {
+
+// POSIX's own way: a thread waits for the child's end without reaping it
+// (WNOWAIT), then closes the pipe's write end, and the read end reads as
+// ended.
+TDescriptor WaitingThreadFor(pid_t child) noexcept {
+    int ends[2];
+    if (pipe(ends) != 0) return TDescriptor();
+    TDescriptor readEnd(ends[0]), writeEnd(ends[1]);
+    // A program started later must not hold the write end open after the
+    // thread closes it. pipe() leaves both ends inheritable; only this
+    // thread starts programs, so none can start in between.
+    if (fcntl(readEnd.Get(), F_SETFD, FD_CLOEXEC) != 0 || fcntl(writeEnd.Get(), F_SETFD, FD_CLOEXEC) != 0) {
+        return TDescriptor();
+    }
+    try {
+        // Detached: it ends with the child, or with this process, which does
+        // not wait for it.
+        std::thread([child, writeEnd = std::move(writeEnd)]() mutable {
+            siginfo_t end{};
+            while (waitid(P_PID, static_cast<id_t>(child), &end, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+            }
+            writeEnd.Close();
+        }).detach();
+    } catch (...) {
+        return TDescriptor();  // no thread to be had
+    }
+    return readEnd;
+}
+
+}  // namespace
+
+TDescriptor ChildEndDescriptor(pid_t child) noexcept {
+    TDescriptor ended = ProcessEndDescriptor(child);
+    return ended ? std::move(ended) : WaitingThreadFor(child);
 }

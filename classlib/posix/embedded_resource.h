@@ -2,15 +2,14 @@
 
 // Internal to the class layer: the material built into the executable (the
 // build generates the table; see assets/).
-#include <cstddef>
 #include <span>
 #include <string_view>
 
 struct TEmbeddedResource {
     std::string_view type;
     std::string_view name;
-    const std::byte* begin;
-    const std::byte* end;
+    const char* begin;
+    const char* end;
 };
 
 extern const std::span<const TEmbeddedResource> EmbeddedResources;

@@ -1,6 +1,7 @@
 #include "file_system.h"
 
 #include "descriptor.h"
+#include "extensions.h"
 #include "folder_native.h"
 
 #include <cerrno>
@@ -61,13 +62,6 @@ TRenameError RenameErrorOf(int error) noexcept {
     if (error == EACCES || error == EPERM) return TRenameError::AccessDenied;
     if (error == ENOENT) return TRenameError::SourceMissing;
     return TRenameError::Other;
-}
-
-// Gives the file `from` of the folder the name `to` unless a file has it.
-// RENAME_NOREPLACE is Linux's: POSIX's own rename() replaces, and other
-// systems name the flag differently.
-int RenameWithoutReplacing(int folder, const char* from, const char* to) noexcept {
-    return renameat2(folder, from, folder, to, RENAME_NOREPLACE);
 }
 
 // LibreOffice marks a document it has open with a lock file beside it,
@@ -147,12 +141,14 @@ TRenameError TFolder::Rename(std::string_view from, std::string_view to, TRename
     } catch (...) {
         return TRenameError::Other;
     }
-    if (RenameWithoutReplacing(folder, fromName.c_str(), toName.c_str()) == 0) return TRenameError::None;
+    // POSIX's own rename() replaces what is at `to`; this one keeps it.
+    if (RenameNoReplace(folder, fromName.c_str(), folder, toName.c_str()) == 0) return TRenameError::None;
     if (errno != EINVAL && errno != ENOSYS) return RenameErrorOf(errno);
-    // A file system without that flag (NFS answers EINVAL). A second name
-    // made with link() fails as well when `to` exists, but removing the first
-    // name after it is safe only for a file no one else saves: a save that
-    // landed under a document's name in between would be deleted with it.
+    // A system or file system without such a rename (ENOSYS; NFS answers
+    // EINVAL). A second name made with link() fails as well when `to` exists,
+    // but removing the first name after it is safe only for a file no one
+    // else saves: a save that landed under a document's name in between would
+    // be deleted with it.
     if (file != TRenamedFile::Own) return TRenameError::Unsupported;
     if (linkat(folder, fromName.c_str(), folder, toName.c_str(), 0) != 0) return RenameErrorOf(errno);
     // Where the first name stays, both name the same file; the next start

@@ -8,7 +8,7 @@
 TResourceStream::TResourceStream(const std::string& resourceName, const std::string& resourceType) {
     for (const TEmbeddedResource& resource : EmbeddedResources) {
         if (resource.type == resourceType && resource.name == resourceName) {
-            memory_ = resource.begin;
+            memory_ = reinterpret_cast<const std::byte*>(resource.begin);
             size_ = static_cast<std::size_t>(resource.end - resource.begin);
             return;
         }

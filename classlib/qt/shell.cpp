@@ -2,70 +2,42 @@
 
 #include "child_process.h"
 #include "descriptor.h"
-#include "message_box.h"
+#include "opener.h"
+#include "parked_exception.h"
 #include "qt_window.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPointer>
 #include <QSocketNotifier>
 
-#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <string>
+#include <exception>
 #include <utility>
 
 namespace {
 
-// Unlike the Windows shell, xdg-open shows nothing when no application can
-// open the file: the reader is told here where the file is, to open it by hand.
-void ReportOpenFailure(const QPointer<QWidget>& owner, const std::string& path) noexcept {
+// Tells the caller; what its handler raises is parked for the loop to
+// report, as no exception may leave a Qt slot.
+void Report(const TNothingOpened& nothingOpened) noexcept {
     try {
-        const std::size_t slash = path.find_last_of('/');
-        const std::string folder = path.substr(0, slash);
-        const std::string name = path.substr(slash + 1);
-        ShowErrorBox(WindowRef{NativeOf(owner.data())}, QGuiApplication::applicationDisplayName().toStdString(),
-                     "Не удалось открыть документ «" + name + "».\nОн сохранён в папке «" + folder +
-                         "»: откройте его оттуда сами.");
+        if (nothingOpened) nothingOpened();
     } catch (...) {
-        // Out of memory for the text: the file is written all the same.
+        ParkException(std::current_exception());
     }
 }
 
-// Whether xdg-open's exit status says it started nothing for the file: 1 (bad
-// arguments), 2 (no such file), 3 (nothing to open it with), 5 (no right to
-// read it). It answers 4 when what it started failed: on desktops it does not
-// know it runs the application itself, as long as the application runs, and
-// answers 4 when the application quits with an error, maybe hours later. That
-// is the application's own affair, not a failure to open.
-bool StartedNothing(int status) noexcept {
-    if (!WIFEXITED(status)) return false;
-    switch (WEXITSTATUS(status)) {
-        case 1:
-        case 2:
-        case 3:
-        case 5:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Waits beside the window's loop for one xdg-open to end, and reports when it
+// Waits beside the window's loop for one opener to end, and reports when it
 // started nothing. It belongs to the window and stops watching when the
-// program quits: from then on nothing is reported, and xdg-open and the
+// program quits: from then on nothing is reported, and the opener and the
 // application it started run on, untouched (the system takes them over when
 // this process ends).
 class OpenerWatch : public QObject {
 public:
-    OpenerWatch(pid_t opener, TDescriptor descriptor, QWidget* window, std::string path)
+    OpenerWatch(pid_t opener, TDescriptor descriptor, QWidget* window, TNothingOpened nothingOpened)
         : QObject(window ? static_cast<QObject*>(window) : qApp),
           opener_(opener),
           descriptor_(std::move(descriptor)),
-          window_(window),
-          path_(std::move(path)),
+          nothingOpened_(std::move(nothingOpened)),
           ended_(descriptor_.Get(), QSocketNotifier::Read, this) {
         connect(&ended_, &QSocketNotifier::activated, this, [this] { Ended(); });
         connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { ended_.setEnabled(false); });
@@ -78,45 +50,39 @@ private:
         ended_.setEnabled(false);
         int status = 0;
         const bool ended = waitpid(opener_, &status, WNOHANG) == opener_;
-        const QPointer<QWidget> window = window_;
-        const std::string path = path_;
         deleteLater();
-        if (ended && StartedNothing(status)) ReportOpenFailure(window, path);
+        if (ended && OpenerStartedNothing(status)) Report(nothingOpened_);
     }
 
     pid_t opener_;
     TDescriptor descriptor_;
-    QPointer<QWidget> window_;
-    std::string path_;
+    TNothingOpened nothingOpened_;
     QSocketNotifier ended_;
 };
 
 }  // namespace
 
-// xdg-open answers only through its exit status, and may run as long as the
-// application it starts, so it runs beside the window's loop and its end is
-// looked at when it comes. It is not a QProcess: Qt ends a running QProcess
-// when the program quits, and with it the reader's way to the document.
-void ShellOpen(WindowRef owner, const std::string& path) noexcept {
-    QWidget* window = WidgetOf(owner.handle);
+// The opener answers only through its exit status, and may run as long as
+// the application it starts (xdg-open does on desktops it does not know), so
+// it runs beside the window's loop and its end is looked at when it comes. It
+// is not a QProcess: Qt ends a running QProcess when the program quits, and
+// with it the reader's way to the document.
+void ShellOpen(WindowRef owner, const std::string& path, TNothingOpened nothingOpened) noexcept {
     pid_t opener = -1;
     try {
-        opener = StartQuietly("xdg-open", {path});
+        opener = StartQuietly(OpenerProgram, {path});
     } catch (...) {
         // Out of memory for the arguments: reported as below.
     }
     if (opener < 0) {
-        ReportOpenFailure(window, path);
+        Report(nothingOpened);
         return;
     }
-    // Its descriptor becomes readable when it ends. A kernel without them
-    // (before 5.3) leaves xdg-open unwatched, and nothing is reported.
-    // Through syscall(): trixie's glibc (2.41) declares pidfd_open without
-    // C linkage in C++, and the call would not link there.
-    TDescriptor ended(static_cast<int>(syscall(SYS_pidfd_open, opener, 0)));
+    TDescriptor ended = ChildEndDescriptor(opener);
+    // Nothing to watch it with: it stays unwatched, and nothing is reported.
     if (!ended) return;
     try {
-        new OpenerWatch(opener, std::move(ended), window, path);
+        new OpenerWatch(opener, std::move(ended), WidgetOf(owner.handle), std::move(nothingOpened));
     } catch (...) {
         // Out of memory for the watch: its descriptor is closed, and nothing
         // is reported.

@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
-void ShellOpen(WindowRef owner, const std::string& path) noexcept {
+// The Windows shell tells the reader itself when no application can open the
+// file (or offers to choose one): there is nothing to report.
+void ShellOpen(WindowRef owner, const std::string& path, TNothingOpened) noexcept {
     // Loaded at the first request, not at start: the shell library and those
     // it brings in take about a megabyte that a run without a click never needs.
     static const TSystemLibrary shell(L"shell32.dll");

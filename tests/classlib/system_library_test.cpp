@@ -101,7 +101,7 @@ TEST(ShellOpen, ReachesTheShellWhereTheSearchFlagIsRefused) {
     std::vector<test::LibraryLoad> loads;
     {
         const test::LibraryLayer windows7WithoutTheUpdate(true);
-        ShellOpen(WindowRef{}, TextFromWide(document));
+        ShellOpen(WindowRef{}, TextFromWide(document), [] { ADD_FAILURE() << "the shell was not reached"; });
         loads = windows7WithoutTheUpdate.Loads();
     }
     const auto requests = test::ShellRequests(1, 10000);

@@ -1,11 +1,13 @@
 """The native program, driven from outside on a virtual display: its window,
 its keyboard, the seven exports and the desktop's default application, the
 error box and the failed-open message, at scale 1 and 2; the export while
-other programs, a network home or a failing disk change the folder under it.
+other programs, a network home or a failing disk change the folder under it;
+the temporary files of ended runs removed at start. What differs on a POSIX
+system without Linux's own calls, with the program built that way.
 
 Arguments: the program, the build that fails as it starts, desktop_probe, the
-folder for screenshots, and the file layer (file_layer.cpp) to put under the
-program."""
+folder for screenshots, the file layer (file_layer.cpp) to put under the
+program, and the program built with POSIX's calls only."""
 
 import hashlib
 import os
@@ -20,7 +22,7 @@ import unittest
 from desktop import (Display, Home, Program, ask_to_close, asset_of, button_places, catalogue, click_all_at_once,
                      colours_in, screenshot, wait_until, x_client, xdotool)
 
-PROGRAM, FAILING, PROBE, SHOTS, FILE_LAYER = sys.argv[1:6]
+PROGRAM, FAILING, PROBE, SHOTS, FILE_LAYER, POSIX_PROGRAM = sys.argv[1:7]
 ROWS = catalogue()
 ROW = {row["control"]: row for row in ROWS}
 # How long a check that nothing happens waits: well beyond the ~0.1 s an
@@ -73,6 +75,7 @@ class Desktop(unittest.TestCase):
     """One program in a home of its own; every test ends by closing the
     window as a window manager would, which must end the program with 0."""
 
+    executable = PROGRAM
     handler = True
     # Shell commands the fake application runs once it has logged its file.
     application = ""
@@ -86,7 +89,7 @@ class Desktop(unittest.TestCase):
         self.start()
 
     def start(self):
-        self.program = Program(PROGRAM, self.home, self.scale, env=self.layer_env())
+        self.program = Program(self.executable, self.home, self.scale, env=self.layer_env())
         self.program.focus()
 
     def layer_env(self):
@@ -296,6 +299,13 @@ class NoApplication(Desktop):
         self.program.wait_for_windows(1)
 
 
+class NoApplicationWithoutLinuxWatch(NoApplication):
+    """A POSIX system without Linux's process descriptor: xdg-open's end is
+    watched by a thread, and the reader is told all the same."""
+
+    executable = POSIX_PROGRAM
+
+
 class Export(Desktop):
     """What a click leaves in the export folder when the world around it
     moves; every case starts from an empty folder or the reader's edit."""
@@ -343,9 +353,12 @@ class NetworkHome(Export):
     without an edit works as anywhere."""
 
     layer = "nfs"
+    # The folder as it is, and with the office application saving the edit
+    # anew between the export's steps.
+    edit_layers = ("nfs", "nfs,save-after-link", "nfs,save-after-refusal")
 
     def test_an_edit_stays_as_it_was_and_the_click_fails(self):
-        for layer in ("nfs", "nfs,save-after-link", "nfs,save-after-refusal"):
+        for layer in self.edit_layers:
             with self.subTest(layer):
                 self.restart(layer)
                 self.arrange(self.EDIT)
@@ -364,6 +377,21 @@ class NetworkHome(Export):
                 self.program.click(x + shift, y)
                 self.assertEqual(self.wait_for_opened(1), [str(self.path)])
                 self.assertEqual(self.folder(), {self.DOCUMENT["file"]: asset_of(self.DOCUMENT)})
+                if before is None:
+                    # The temporary file moved in by a second name, and lost its first.
+                    log = self.layer_log()
+                    (link,) = [line for line in log
+                               if line.startswith("link ~tv") and line.endswith(f" {self.DOCUMENT['file']} ok")]
+                    self.assertIn(f"unlink {link.split()[1]} ok", log[log.index(link):])
+
+
+class WithoutLinuxRename(NetworkHome):
+    """A POSIX system without Linux's rename that keeps what has the name:
+    on any disk, the program does as on a network home."""
+
+    executable = POSIX_PROGRAM
+    layer = ""
+    edit_layers = ("", "save-after-link")
 
 
 class LockedByOffice(Export):
@@ -662,6 +690,13 @@ class OpenerOutlivesTheWindow(Desktop):
         self.assertFalse(wait_until(lambda: len(self.program.windows()) > 1, NOTHING_WAIT), "no box")
 
 
+class OpenerOutlivesTheWindowWithoutLinuxWatch(OpenerOutlivesTheWindow):
+    """The same where a thread waits for xdg-open's end: it keeps neither the
+    program from ending nor the application from running on."""
+
+    executable = POSIX_PROGRAM
+
+
 class TwoPrograms(Export):
     """Two copies of the program in one session (one started from the disc,
     one from a shortcut), the same document clicked in each at the same
@@ -728,6 +763,32 @@ class TwoPrograms(Export):
                 self.assertEqual(failures, [])
 
 
+class Startup(unittest.TestCase):
+    """The temporary files that ended runs left in the folder are gone by the
+    time the window shows, also those whose name gives an id that no process
+    can have; those of a running program, and everything else, stay."""
+
+    def test_removes_only_the_temporary_files_of_ended_runs(self):
+        home = Home()
+        home.export_folder.mkdir()
+        ended = subprocess.Popen(["true"])
+        ended.wait()
+        running = os.getpid()
+        # 0 and the ids past a process id's range, which the system would
+        # read as a process group, every process or this test.
+        no_process = (0, 2**31, 2**32 - 1, 2**32 - os.getpgrp(), 2**32 + running, 2**64 - 1)
+        stale = [f"~tv{ended.pid}-1.tmp", f"~tv{ended.pid}-12.tmp", *(f"~tv{n}-1.tmp" for n in no_process)]
+        kept = [f"~tv{running}-1.tmp", f"~tv{ended.pid}-1.tmp.xls", "notes.tmp", "Таблица по Аренде.xls"]
+        for name in stale + kept:
+            (home.export_folder / name).write_text("left")
+        program = Program(PROGRAM, home)
+        try:
+            self.assertEqual(sorted(os.listdir(home.export_folder)), sorted(kept))
+        finally:
+            self.assertEqual(program.close(), 0)
+            home.close()
+
+
 class SmallScreen(unittest.TestCase):
     def test_a_window_that_would_stick_out_moves_just_enough_to_be_whole(self):
         with Display(1024, 768) as display:
@@ -770,4 +831,4 @@ class DoubleScale(Desktop):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[6:], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[7:], verbosity=2)

@@ -4,8 +4,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
-// A Linux desktop keeps a user's files in the home folder: as the user's
-// session names it, else as the system knows it.
+// A POSIX system keeps a user's own files in the home folder: as the user's
+// session names it (HOME), else as the user database knows it.
 std::string UserFolderPath(std::string_view name) {
     const char* home = std::getenv("HOME");
     if (!home || !*home) {

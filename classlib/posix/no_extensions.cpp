@@ -1,0 +1,14 @@
+// A POSIX system with neither call of extensions.h says so.
+#include "extensions.h"
+
+#include <cerrno>
+
+int RenameNoReplace(int, const char*, int, const char*) noexcept {
+    errno = ENOSYS;
+    return -1;
+}
+
+TDescriptor ProcessEndDescriptor(pid_t) noexcept {
+    errno = ENOSYS;
+    return TDescriptor();
+}
