@@ -105,8 +105,13 @@ std::optional<std::string> KeepReadersCopy(const TFolder& folder, const std::str
 }  // namespace
 
 bool WriteFileReplacing(const TFolder& folder, const std::string& name, const std::byte* data, std::size_t size) {
-    const TFolderLock lock(folder, kFolderLockWait);
+    // The document already there, whole, is all an unchanged click needs,
+    // and no other copy's half-done work can look like it: the lock is taken
+    // only for a change.
     TFound found = Look(folder, name, data, size);
+    if (found == TFound::TheDocument) return true;
+    const TFolderLock lock(folder, kFolderLockWait);
+    found = Look(folder, name, data, size);
     if (found == TFound::TheDocument) return true;
     if (found == TFound::AnotherUsersFile) return false;
 

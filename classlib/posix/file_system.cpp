@@ -4,11 +4,13 @@
 #include "extensions.h"
 #include "folder_native.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,13 @@
 const char PathSeparator = '/';
 
 namespace {
+
+// The user this program runs as, asked once: a system call each time costs
+// more than the rest of a look at an unchanged document.
+uid_t OwnUser() noexcept {
+    static const uid_t user = geteuid();
+    return user;
+}
 
 // Write bits of the group and of others: a folder or a file that has them
 // (and no sticky bit) lets other users change what is in it.
@@ -47,14 +56,14 @@ TDescriptor OpenFolder(const std::string& path) {
     // Refused for a link there (ELOOP, or ENOTDIR alongside O_DIRECTORY):
     // whose link it is decides.
     struct stat link {};
-    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid != geteuid()) return folder;
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid != OwnUser()) return folder;
     return TDescriptor(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 // Whether what is at `path` (not followed) belongs to another user.
 bool IsAnotherUsers(const std::string& path) {
     struct stat status {};
-    return lstat(path.c_str(), &status) == 0 && status.st_uid != geteuid();
+    return lstat(path.c_str(), &status) == 0 && status.st_uid != OwnUser();
 }
 
 TRenameError RenameErrorOf(int error) noexcept {
@@ -95,7 +104,7 @@ TFolder::TFolder(const std::string& path, bool make) noexcept : native_(new (std
         if (IsAnotherUsers(path)) state_ = TState::Another;
         return;
     }
-    if (status.st_uid != geteuid()) {
+    if (status.st_uid != OwnUser()) {
         state_ = TState::Another;
         return;
     }
@@ -178,7 +187,7 @@ void TFolder::RemoveOwnFile(std::string_view name) const noexcept {
         const std::string file(name);
         struct stat status {};
         if (fstatat(native_->folder.Get(), file.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            status.st_uid == geteuid()) {
+            status.st_uid == OwnUser()) {
             unlinkat(native_->folder.Get(), file.c_str(), 0);
         }
     } catch (...) {
@@ -216,24 +225,33 @@ bool TFolderFile::Exists() const noexcept { return native_ && native_->exists; }
 
 bool TFolderFile::IsFolder() const noexcept { return Exists() && S_ISDIR(native_->status.st_mode); }
 
-bool TFolderFile::IsOwn() const noexcept { return Exists() && native_->status.st_uid == geteuid(); }
+bool TFolderFile::IsOwn() const noexcept { return Exists() && native_->status.st_uid == OwnUser(); }
 
 bool TFolderFile::Holds(const std::byte* data, std::size_t size) const noexcept {
     if (!Exists() || !native_->file || !S_ISREG(native_->status.st_mode) ||
         static_cast<std::uint64_t>(native_->status.st_size) != size) {
         return false;
     }
-    constexpr std::size_t kChunk = 64 * 1024;
-    std::byte buffer[kChunk];
+    // Each read costs a system call, which costs more than the copy: a
+    // document comes in one read, up to a size no document nears, and in
+    // small pieces only when memory is short.
+    constexpr std::size_t kMostAtOnce = 4 * 1024 * 1024;
+    constexpr std::size_t kSmallPiece = 16 * 1024;
+    std::byte small[kSmallPiece];
+    std::size_t piece = std::min(size, kMostAtOnce);
+    const std::unique_ptr<std::byte[]> large(piece > kSmallPiece ? new (std::nothrow) std::byte[piece] : nullptr);
+    std::byte* buffer = large ? large.get() : small;
+    if (!large) piece = std::min(piece, kSmallPiece);
     std::size_t compared = 0;
-    for (;;) {
-        const ssize_t count = pread(native_->file.Get(), buffer, kChunk, static_cast<off_t>(compared));
-        if (count < 0) return false;
+    while (compared < size) {
+        const ssize_t count =
+            pread(native_->file.Get(), buffer, std::min(piece, size - compared), static_cast<off_t>(compared));
+        if (count <= 0) return false;
         const auto read = static_cast<std::size_t>(count);
-        if (read == 0) return compared == size;
-        if (read > size - compared || std::memcmp(buffer, data + compared, read) != 0) return false;
+        if (std::memcmp(buffer, data + compared, read) != 0) return false;
         compared += read;
     }
+    return true;
 }
 
 bool TFolderFile::MakePrivate() noexcept {

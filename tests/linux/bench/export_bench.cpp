@@ -4,7 +4,10 @@
 //   synced, and renamed to it) beside copying the same bytes as cp does
 //   (copy_file, in the same process), and beside the same copy synced;
 // - a click on the document already there, unchanged (compared, not
-//   written) beside reading the file once.
+//   written) beside reading the file once, and beside reading it once as
+//   carefully as a shared computer asks (the folder and the file opened
+//   without following links, whose each is checked), which is what the click
+//   pays beyond a plain read.
 // Medians over the rounds, after one warming round; each pair takes turns at
 // going first, so that the file system's work one leaves behind (ext4 starts
 // writing a new file's data) falls on both alike.
@@ -14,6 +17,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +42,27 @@ void Sync(const std::filesystem::path& path) {
     const bool synced = descriptor >= 0 && fsync(descriptor) == 0;
     if (descriptor >= 0) close(descriptor);
     if (!synced) throw std::runtime_error("cannot sync " + path.string());
+}
+
+// The file read once as the export must reach it: the folder opened and its
+// owner read, then the file in it, not followed, and its owner and size.
+std::string ReadCarefully(const std::filesystem::path& folder, const std::string& name) {
+    const int opened = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    if (opened < 0 || fstat(opened, &status) != 0 || status.st_uid != geteuid()) {
+        if (opened >= 0) close(opened);
+        throw std::runtime_error("cannot open " + folder.string());
+    }
+    const int file = openat(opened, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    std::string bytes;
+    if (file >= 0 && fstat(file, &status) == 0 && status.st_uid == geteuid()) {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        if (pread(file, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) bytes.clear();
+    }
+    if (file >= 0) close(file);
+    close(opened);
+    if (bytes.empty()) throw std::runtime_error("cannot read " + name);
+    return bytes;
 }
 
 int Run() {
@@ -84,12 +109,18 @@ int Run() {
         kRounds,
         [&] { return bench::Milliseconds(filePart); },
         [&] { return bench::Milliseconds([&] { ReadFile(exported); }); });
+    const auto [unchangedAgain, readCarefully] = bench::MediansInTurns(
+        kRounds,
+        [&] { return bench::Milliseconds(filePart); },
+        [&] { return bench::Milliseconds([&] { ReadCarefully(folder, exported.filename().string()); }); });
     std::filesystem::remove_all(folder);
 
     bench::PrintFigure("export, file part", firstClick, "ms", "cp (copy_file)", copy);
     bench::PrintFigure("export, file part, against a copy synced to disk", syncedClick, "ms",
                        "cp (copy_file), then fsync of the copy and its folder", syncedCopy);
     bench::PrintFigure("export, unchanged document", unchanged, "ms", "reading the file once", read);
+    bench::PrintFigure("export, unchanged document, against a careful read", unchangedAgain, "ms",
+                       "reading it once through its folder, both owners checked, no link followed", readCarefully);
     return 0;
 }
 
