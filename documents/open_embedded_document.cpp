@@ -13,8 +13,8 @@
 namespace {
 
 // Unlike the Windows shell, a Linux desktop's opener shows nothing when no
-// application can open the file: the reader is told where the file is, to
-// open it by hand.
+// application can open the file, and neither does a Windows whose shell
+// cannot be loaded: the reader is told where the file is, to open it by hand.
 void ReportNothingOpened(const std::string& path) {
     const std::size_t slash = path.find_last_of(PathSeparator);
     Application.ShowException(Exception("Не удалось открыть документ «" + path.substr(slash + 1) +

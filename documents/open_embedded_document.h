@@ -15,6 +15,7 @@ std::string ExportPath(const TDocumentEntry& entry);
 // on behalf of `owner`. Throws EResNotFound when the document is not
 // embedded, EFCreateError or EWriteError when it cannot be written (naming
 // ExportPath when no folder can take it). Where the shell tells the reader
-// nothing when it can start nothing for the document (a Linux desktop), the
-// error report says so, and where the document is.
+// nothing when it can start nothing for the document (a Linux desktop, a
+// Windows whose shell cannot be loaded), the error report says so, and where
+// the document is.
 void OpenEmbeddedDocument(const TDocumentEntry& entry, WindowRef owner);

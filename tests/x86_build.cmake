@@ -34,4 +34,7 @@ tervalen_x86_test(e2e root-1251 e2e_tests.exe --gtest_filter=${E2E_ON_THE_HARNES
 tervalen_x86_test(e2e_error_unprivileged user-1251 e2e_tests.exe --gtest_filter=${E2E_UNPRIVILEGED})
 # The system libraries loaded by hand where the safe search flags are refused:
 # the 32-bit program's system folder is the one Windows redirects to its own.
-tervalen_x86_test(classlib_system_library root-1251 classlib/classlib_system_library_tests.exe)
+tervalen_x86_test(classlib_system_library root-1251 classlib/classlib_system_library_tests.exe
+  --gtest_filter=-ShellOpenWithoutTheShell.*)
+tervalen_x86_test(classlib_shell_missing root-1251 classlib/classlib_system_library_tests.exe
+  --gtest_filter=ShellOpenWithoutTheShell.*)

@@ -3,7 +3,9 @@
 // update, which refuses LOAD_LIBRARY_SEARCH_SYSTEM32: each is then taken by
 // its full path in the system folder, never by the plain search, and a
 // click's request still reaches the shell. Where the flag works it is used.
+#include "exceptions.h"
 #include "library_layer.h"
+#include "parked_exception.h"
 #include "shell.h"
 #include "shell_probe_log.h"
 #include "system_library.h"
@@ -109,6 +111,32 @@ TEST(ShellOpen, ReachesTheShellWhereTheSearchFlagIsRefused) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].commandLine.find(document), std::wstring::npos) << TextFromWide(requests[0].commandLine);
     EXPECT_TRUE(TakenByFullPathOnly(loads, L"shell32.dll")) << Describe(loads);
+}
+
+// A system whose shell library cannot be loaded at all (its own run: the
+// shell library is asked for once per process). Nothing can open the
+// document and the shell cannot say so: the caller is told, once, and the
+// error its handler raises is the loop's to report.
+TEST(ShellOpenWithoutTheShell, TellsItsCaller) {
+    std::vector<test::LibraryLoad> loads;
+    int told = 0;
+    {
+        const test::LibraryLayer noShell(false, L"shell32.dll");
+        ShellOpen(WindowRef{}, "C:\\nowhere\\Документ.xls", [&] {
+            ++told;
+            throw Exception("Raised by the caller");
+        });
+        loads = noShell.Loads();
+    }
+    EXPECT_EQ(told, 1) << Describe(loads);
+    const std::exception_ptr parked = TakeParkedException();
+    ASSERT_TRUE(parked);
+    try {
+        std::rethrow_exception(parked);
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Raised by the caller");
+    }
+    EXPECT_FALSE(TakeParkedException());
 }
 
 }  // namespace
