@@ -17,15 +17,16 @@ import unittest
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(SOURCE / "tests" / "support"))
-from waiting import wait_until  # noqa: E402
+from waiting import wait_or_kill, wait_until  # noqa: E402
 
+SCRIPT = SOURCE / "scripts" / "run-linux.sh"
 PROGRAM = pathlib.Path(sys.argv[1]).resolve()
 del sys.argv[1]
 
 
-def run_script(build, program_text, wait=None):
-    """Runs the script on the build tree `build`, whose program is the shell
-    text given; the finished process."""
+def prepare(build, program_text, wait=None):
+    """Puts the stand-in program (the shell text given) in the build tree
+    `build`; the environment to run the script in."""
     (build / "app").mkdir(parents=True)
     program = build / "app" / "tervalen"
     program.write_text("#!/bin/sh\n" + program_text)
@@ -33,9 +34,15 @@ def run_script(build, program_text, wait=None):
     env = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
     if wait is not None:
         env["TERVALEN_WINDOW_WAIT"] = str(wait)
-    done = subprocess.run([str(SOURCE / "scripts" / "run-linux.sh"), str(build)], env=env,
-                          capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=300)
-    return done
+    return env
+
+
+def run_script(build, program_text, wait=None):
+    """Runs the script on the build tree `build`, whose program is the shell
+    text given; the finished process."""
+    env = prepare(build, program_text, wait)
+    return subprocess.run([str(SCRIPT), str(build)], env=env, capture_output=True, text=True,
+                          stdin=subprocess.DEVNULL, timeout=300)
 
 
 def is_running(pid):
@@ -53,13 +60,26 @@ class RunLinux(unittest.TestCase):
         self.folder = pathlib.Path(folder.name)
         self.build = self.folder / "build"
 
-    def test_a_window_that_takes_twice_the_old_twenty_seconds_is_waited_for(self):
-        # A first start on a busy machine: the window comes late, and comes.
-        # (The old wait, 200 looks 0.1 s apart, lasted a little longer than
-        # 20 s on a busy machine.)
-        done = run_script(self.build, f'sleep 40\nexec "{PROGRAM}" "$@"\n')
-        self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertIn("Screenshot of the window:", done.stdout)
+    def test_a_window_that_comes_after_the_old_twenty_seconds_is_waited_for(self):
+        # A first start on a busy machine: the program shows its window only
+        # once the script has said that it goes on waiting (after 10 s; the
+        # old wait gave up at 20 s without a word), and the window is had.
+        go = self.folder / "go"
+        os.mkfifo(go)
+        env = prepare(self.build, f'read line < "{go}"\nexec "{PROGRAM}" "$@"\n')
+        script = subprocess.Popen([str(SCRIPT), str(self.build)], env=env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: wait_or_kill(script, 0))
+        told = ""
+        while "Waiting for the window" not in told:
+            line = script.stderr.readline()
+            self.assertTrue(line, "the script ended without saying it waits: " + told)
+            told += line
+        with open(go, "w") as release:
+            release.write("go\n")
+        stdout, stderr = script.communicate(timeout=300)
+        self.assertEqual(script.returncode, 0, told + stderr)
+        self.assertIn("Screenshot of the window:", stdout)
         self.assertTrue((self.build / "screenshots" / "tervalen.png").is_file())
 
     def test_a_program_that_ends_without_a_window_is_reported_at_once_with_its_errors(self):
