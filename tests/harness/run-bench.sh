@@ -8,6 +8,7 @@
 #   run-bench.sh BUILD_DIR [BUILD_DIR_X86]
 set -eu
 HARNESS=$(cd "$(dirname "$0")" && pwd)
+. "$HARNESS/fixed-addresses.sh"
 
 cleanup() {
   stop_prefixes

@@ -8,6 +8,7 @@ set -eu
 BUILD=$(cd "$1" && pwd)
 BUILD_X86=${2:-$BUILD-x86}
 HARNESS=$(cd "$(dirname "$0")" && pwd)
+. "$HARNESS/fixed-addresses.sh"
 . "$HARNESS/wine-setup.sh"
 . "$HARNESS/test-home.sh"
 use_test_home "$BUILD/test-home"
