@@ -8,6 +8,7 @@
 set -eu
 BUILD=$(cd "$1" && pwd)
 HARNESS=$(cd "$(dirname "$0")/../tests/harness" && pwd)
+. "$HARNESS/fixed-addresses.sh"
 . "$HARNESS/wine-setup.sh"
 
 export WINEPREFIX="$WINE_ROOT/app" WINEDEBUG=-all LOCPATH="$WINE_ROOT/locale" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8

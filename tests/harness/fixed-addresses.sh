@@ -1,5 +1,7 @@
-# Sourced first by a script that starts Wine: runs the script again, and with
-# it everything it starts, without the kernel's address randomisation.
+# Sourced first by every script that starts Wine (the test and benchmark runs,
+# and make run, whose first start makes a prefix: dozens of Wine processes):
+# runs the script again, and with it everything it starts, without the
+# kernel's address randomisation.
 #
 # Debian builds Wine without its preloader, so nothing reserves the page Wine
 # maps its shared user data at (0x7ffe0000) before the 64-bit loader, fixed
