@@ -49,13 +49,16 @@ void TControl::ReleaseWindow() noexcept {
     }
 }
 
-void TControl::UseFont(const TFont& font) { WindowOf(window_)->font = font.Native(); }
+void TControl::UseFont(const TFont& font) {
+    if (window_) WindowOf(window_)->font = font.Native();
+}
 
 bool TControl::Focused() const noexcept { return window_ && FocusedWindow() == WindowOf(window_); }
 
 void TControl::SetFocus() noexcept { FocusWindow(WindowOf(window_)); }
 
 TBounds TControl::ClientArea() const {
+    if (!window_) return {};
     const TBounds& bounds = WindowOf(window_)->bounds;
     return {0, 0, bounds.width, bounds.height};
 }

@@ -20,6 +20,7 @@ TNativeWindow* TPageControl::CreateWindowHandle(TNativeWindow* parent, const TBo
 
 TBounds TPageControl::ClientArea() const {
     const THeadlessWindow* tabs = WindowOf(Handle().handle);
+    if (!tabs) return {};
     const int tabRow = TextHeightOf(tabs->font) + kTabFrame;
     return {kBorder, tabRow + kBorder, tabs->bounds.width - 2 * kBorder, tabs->bounds.height - tabRow - 2 * kBorder};
 }

@@ -36,6 +36,9 @@ TNativeWindow* TForm::CreateWindowHandle(TNativeWindow*, const TBounds& bounds) 
                                        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                            Qt::WindowCloseButtonHint);
+    // A window the reader closes goes, as on the other window systems: its
+    // control hears Closing once, as the window is destroyed.
+    window->setAttribute(Qt::WA_DeleteOnClose);
     window->setObjectName(QStringFromText(className_));
     window->setWindowTitle(QStringFromText(caption_));
     window->setFixedSize(bounds.width, bounds.height);

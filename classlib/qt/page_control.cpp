@@ -12,7 +12,9 @@ TNativeWindow* TPageControl::CreateWindowHandle(TNativeWindow* parent, const TBo
 }
 
 TBounds TPageControl::ClientArea() const {
-    const QWidget* page = static_cast<QTabWidget*>(WidgetOf(Handle().handle))->currentWidget();
+    const auto* tabs = static_cast<QTabWidget*>(WidgetOf(Handle().handle));
+    if (!tabs) return {};
+    const QWidget* page = tabs->currentWidget();
     if (!page) return TControl::ClientArea();
     const QRect area = page->geometry();
     return {area.x(), area.y(), area.width(), area.height()};

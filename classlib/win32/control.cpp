@@ -207,7 +207,10 @@ void TControl::UseFont(const TFont& font) {
 
 bool TControl::Focused() const noexcept { return window_ && GetFocus() == HwndOf(window_); }
 
-void TControl::SetFocus() noexcept { ::SetFocus(HwndOf(window_)); }
+void TControl::SetFocus() noexcept {
+    // SetFocus(null) would take the focus from whatever window has it.
+    if (window_) ::SetFocus(HwndOf(window_));
+}
 
 TBounds TControl::ClientArea() const {
     RECT client{};

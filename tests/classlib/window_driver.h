@@ -25,6 +25,10 @@ void SendClick(const TControl& button);
 enum class TKey { Tab, Right, Down, Left, Up, Enter, Escape, Space };
 void PressKey(TKey key, bool shift = false);
 
+// The reader closes the form's window (its close button), then what that
+// queued is handled.
+void CloseWindow(const TControl& form);
+
 // Repaints the control's whole window before returning.
 void RepaintNow(const TControl& control);
 

@@ -25,6 +25,11 @@ void PressKey(TKey key, bool shift) {
     headless::ProcessEvents();
 }
 
+void CloseWindow(const TControl& form) {
+    headless::Close(form.Handle());
+    headless::ProcessEvents();
+}
+
 void RepaintNow(const TControl& control) { headless::Repaint(control.Handle()); }
 
 bool WindowExists(WindowRef window) { return headless::Exists(window); }

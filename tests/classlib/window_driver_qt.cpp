@@ -37,6 +37,9 @@ void ProcessEventsWithoutReports(int milliseconds) {
     static TNoReports noReports;
     qApp->installEventFilter(&noReports);
     QCoreApplication::processEvents(QEventLoop::AllEvents, milliseconds);
+    // Widgets to be deleted go as the program's loop lets them go; here no
+    // loop runs beneath.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qApp->removeEventFilter(&noReports);
 }
 
@@ -61,6 +64,11 @@ void PressKey(TKey key, bool shift) {
     if (!focus) return;
     QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, qtKey, modifiers));
     QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, qtKey, modifiers));
+    ProcessEvents();
+}
+
+void CloseWindow(const TControl& form) {
+    WidgetOf(form.Handle().handle)->close();
     ProcessEvents();
 }
 

@@ -66,6 +66,11 @@ void PressKey(TKey key, bool shift) {
     ProcessEvents();
 }
 
+void CloseWindow(const TControl& form) {
+    PostMessageW(HwndOf(form.Handle().handle), WM_CLOSE, 0, 0);
+    ProcessEvents();
+}
+
 void RepaintNow(const TControl& control) {
     RedrawWindow(HwndOf(control.Handle().handle), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }

@@ -2,12 +2,18 @@
 // a form built from a definition, controls whose windows cannot be made or
 // that die before their parent, errors raised where the window system called,
 // a cover that cannot be decoded.
+#include "canvas.h"
+#include "custom_control.h"
 #include "font.h"
+#include "page_control.h"
 #include "parked_exception.h"
 #include "test_form.h"
 #include "window_driver.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +137,171 @@ TEST_F(Windows, AControlWhoseParentGoesFirstIsLeftWithoutWindowOrParent) {
     form.reset();
     EXPECT_EQ(button.Handle().handle, nullptr) << "the window went with the form's";
     EXPECT_EQ(button.Parent(), nullptr);
+}
+
+// Controls that let a test call what the backend defines for every control.
+class OrphanButton : public TButton {
+public:
+    OrphanButton() : TButton("Orphan", "Orphan") {}
+    using TButton::UseFont;
+};
+
+class OrphanPages : public TPageControl {
+public:
+    OrphanPages() : TPageControl("OrphanPages") {}
+    using TPageControl::UseFont;
+};
+
+bool IsEmpty(const TBounds& area) { return area.left == 0 && area.top == 0 && area.width == 0 && area.height == 0; }
+
+// A control whose window went with its parent's takes what every control may
+// be given as before, and changes nothing: no font, no focus (the focus stays
+// where it was), an empty area.
+TEST_F(Windows, AControlWhoseWindowWentWithItsParentsTakesAFontTheFocusAndASizeRequestHarmlessly) {
+    static constexpr TControlDefinition kKept[] = {ButtonAt("Kept", 8, {})};
+    TestForm other(FormOf("TestFocusKept", kKept));
+    other.Show();
+    test::BringToFront(other);
+    TControl& kept = Child(other, "Kept");
+    kept.SetFocus();
+    ASSERT_TRUE(kept.Focused());
+
+    auto form = std::make_unique<TestForm>(FormOf("TestParentWentFirst", {}));
+    const TFont font(kFont, -11);
+    OrphanButton button;
+    OrphanPages pages;
+    button.CreateIn(*form, {8, 8, 100, 25}, font);
+    pages.CreateIn(*form, {8, 40, 200, 100}, font);
+    form.reset();
+    ASSERT_EQ(button.Handle().handle, nullptr);
+    ASSERT_EQ(pages.Handle().handle, nullptr);
+
+    button.UseFont(font);
+    pages.UseFont(font);
+    button.SetFocus();
+    pages.SetFocus();
+    EXPECT_FALSE(button.Focused());
+    EXPECT_TRUE(kept.Focused()) << "the focus left the window that has it";
+    EXPECT_TRUE(IsEmpty(button.ClientArea()));
+    EXPECT_TRUE(IsEmpty(pages.ClientArea()));
+}
+
+// The hooks a control of the class layer's own heard, in order; a hook that
+// reaches it once its death has begun is marked so. It dies as a form does:
+// its destructor lets its window go while it is still whole.
+struct HookLog {
+    std::vector<std::string> heard;
+    bool dying = false;
+    void Heard(const std::string& hook) { heard.push_back(dying ? hook + " while dying" : hook); }
+    // How often it heard Closing, dying or not.
+    long Closings() const {
+        return std::count_if(heard.begin(), heard.end(), [](const std::string& hook) { return hook.starts_with("Closing"); });
+    }
+};
+
+class HookedForm : public TestForm {
+public:
+    HookedForm(HookLog& log, const TFormDefinition& definition) : TestForm(definition), log_(log) {}
+    ~HookedForm() override {
+        log_.dying = true;
+        ReleaseWindow();
+    }
+
+protected:
+    void Activated() override {
+        log_.Heard("Activated");
+        TestForm::Activated();
+    }
+    void Deactivated() override {
+        log_.Heard("Deactivated");
+        TestForm::Deactivated();
+    }
+    void Closing() override {
+        log_.Heard("Closing");
+        TestForm::Closing();
+    }
+
+private:
+    HookLog& log_;
+};
+
+class HookedControl : public TCustomControl {
+public:
+    explicit HookedControl(HookLog& log) : TCustomControl("Hooked", "TestHooked"), log_(log) {}
+    ~HookedControl() override {
+        log_.dying = true;
+        ReleaseWindow();
+    }
+
+protected:
+    void Paint(TCanvas& canvas) override {
+        log_.Heard("Paint");
+        FillWithPageColour(canvas, ClientArea());
+    }
+    void Activated() override { log_.Heard("Activated"); }
+    void Deactivated() override { log_.Heard("Deactivated"); }
+    void Closing() override { log_.Heard("Closing"); }
+
+private:
+    HookLog& log_;
+};
+
+bool HeardWhileDying(const HookLog& log) {
+    return std::any_of(log.heard.begin(), log.heard.end(),
+                       [](const std::string& hook) { return hook.ends_with("while dying"); });
+}
+
+// A control that dies takes its window with it and hears nothing of that
+// window's end: not the form that is shown and active, nor a control of its
+// own that has the focus.
+TEST_F(Windows, ADyingControlHearsNothingOfItsWindowsEnd) {
+    HookLog formLog;
+    HookLog controlLog;
+    auto form = std::make_unique<HookedForm>(formLog, FormOf("TestDyingForm", {}));
+    form->Show();
+    test::BringToFront(*form);
+    const TFont font(kFont, -11);
+    auto control = std::make_unique<HookedControl>(controlLog);
+    control->CreateIn(*form, {8, 8, 50, 50}, font);
+    control->SetFocus();
+    test::RepaintNow(*control);
+    test::ProcessEvents();
+
+    control.reset();
+    test::ProcessEvents();
+    EXPECT_FALSE(HeardWhileDying(controlLog)) << ::testing::PrintToString(controlLog.heard);
+    EXPECT_EQ(controlLog.Closings(), 0);
+    form.reset();
+    test::ProcessEvents();
+    EXPECT_FALSE(HeardWhileDying(formLog)) << ::testing::PrintToString(formLog.heard);
+    EXPECT_EQ(formLog.Closings(), 0);
+}
+
+// Closing comes once to every window of the class layer's own that goes
+// without its control: closed by the reader, or gone with its parent's; and
+// never again when its control dies afterwards.
+TEST_F(Windows, ClosingComesOnceWhicheverWayTheWindowEnds) {
+    const TFont font(kFont, -11);
+    for (const bool closedByTheReader : {true, false}) {
+        SCOPED_TRACE(closedByTheReader ? "the reader closes the window" : "the form dies");
+        HookLog formLog;
+        HookLog childLog;
+        auto form = std::make_unique<HookedForm>(formLog, FormOf("TestClosingOnce", {}));
+        form->Show();
+        test::BringToFront(*form);
+        HookedControl child(childLog);
+        child.CreateIn(*form, {8, 8, 50, 50}, font);
+        if (closedByTheReader) {
+            test::CloseWindow(*form);
+            EXPECT_EQ(form->Handle().handle, nullptr) << "the closed window is still there";
+            EXPECT_EQ(formLog.Closings(), 1);
+        }
+        form.reset();
+        test::ProcessEvents();
+        EXPECT_EQ(child.Handle().handle, nullptr);
+        EXPECT_EQ(childLog.Closings(), 1) << ::testing::PrintToString(childLog.heard);
+        EXPECT_EQ(formLog.Closings(), closedByTheReader ? 1 : 0) << ::testing::PrintToString(formLog.heard);
+    }
 }
 
 // Nothing thrown where the window system called the class layer (a click, a
