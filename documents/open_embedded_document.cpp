@@ -1,6 +1,5 @@
 #include "open_embedded_document.h"
 
-#include "application.h"
 #include "exceptions.h"
 #include "export_folder.h"
 #include "file_replacement.h"
@@ -14,12 +13,12 @@ namespace {
 
 // Unlike the Windows shell, a Linux desktop's opener shows nothing when no
 // application can open the file, and neither does a Windows whose shell
-// cannot be loaded: the reader is told where the file is, to open it by hand.
-void ReportNothingOpened(const std::string& path) {
+// cannot be loaded: the reader is told where the file is, to open it by hand,
+// by the loop that reports what ShellOpen's caller raises.
+[[noreturn]] void ThrowNothingOpened(const std::string& path) {
     const std::size_t slash = path.find_last_of(PathSeparator);
-    Application.ShowException(Exception("Не удалось открыть документ «" + path.substr(slash + 1) +
-                                        "».\nОн сохранён в папке «" + path.substr(0, slash) +
-                                        "»: откройте его оттуда сами."));
+    throw Exception("Не удалось открыть документ «" + path.substr(slash + 1) + "».\nОн сохранён в папке «" +
+                    path.substr(0, slash) + "»: откройте его оттуда сами.");
 }
 
 }  // namespace
@@ -45,7 +44,7 @@ void OpenEmbeddedDocument(const TDocumentEntry& entry, WindowRef owner) {
         if (folder.State() == TFolder::TState::Unusable) throw EFCreateError(folder.PathOf(name));
         if (!WriteFileReplacing(folder, name, document->Memory(), document->Size())) continue;
         const std::string exported = folder.PathOf(name);
-        ShellOpen(owner, exported, [exported] { ReportNothingOpened(exported); });
+        ShellOpen(owner, exported, [exported] { ThrowNothingOpened(exported); });
         return;
     }
     throw EFCreateError(ExportPath(entry));

@@ -19,18 +19,25 @@ TApplication::TApplication() : title_(APPLICATION_DISPLAY_NAME), platform_(std::
 
 TApplication::~TApplication() = default;
 
-// There is no window system to set up.
-void TApplication::Initialize() {}
+// There is no window system to set up: the thread that sets up the
+// application becomes the GUI thread.
+void TApplication::Initialize() { TakeScreen(); }
 
-// Nothing can come from outside: what the driver queued is all there is, so
-// the loop also ends when nothing is left to handle, where a window system's
-// would wait.
+// Waits, when nothing is queued, for the reader (the driver) as a window
+// system's loop waits for its messages. The windows go with the loop, as on
+// Qt, so that the application can run another main form afterwards.
 void TApplication::Run() {
     if (!mainForm_) return;
     QuitRequested() = false;
     mainForm_->Show();
     ShowParkedExceptions();
-    while (!QuitRequested() && DispatchNext()) ShowParkedExceptions();
+    while (!QuitRequested()) {
+        DispatchNext(true);
+        ShowParkedExceptions();
+    }
+    mainForm_ = nullptr;
+    forms_.clear();
+    LeaveScreen();
 }
 
 void TApplication::Terminate() noexcept { QuitRequested() = true; }

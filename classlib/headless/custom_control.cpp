@@ -6,6 +6,6 @@
 // covers the window whole.
 TNativeWindow* TCustomControl::CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) {
     THeadlessWindow* window = MakeWindow(WindowOf(parent), bounds, "");
-    window->own = true;
+    window->callsHooks = true;
     return NativeOf(window);
 }

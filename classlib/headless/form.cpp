@@ -6,7 +6,7 @@
 // clear of.
 TNativeWindow* TForm::CreateWindowHandle(TNativeWindow*, const TBounds& bounds) {
     THeadlessWindow* window = MakeWindow(nullptr, bounds, caption_);
-    window->own = true;
+    window->callsHooks = true;
     window->pageBackground = true;
     return NativeOf(window);
 }

@@ -2,13 +2,16 @@
 
 // Internal to the class layer: the windows of the backend with no window
 // system. They live in this process's memory as a tree of plain objects; a
-// queue stands in for the window system's messages, and a paint draws into
-// the window's own pixels. Tests drive it through headless_driver.h.
+// queue stands in for the window system's messages, a paint draws into the
+// window's own pixels, and a box waits, as the others' do, until the reader
+// answers it. What a reader does comes from a driver that reaches in here
+// (the tests' headless_driver.h), on the GUI thread or through OnScreen.
 #include "control.h"
 #include "font.h"
-#include "headless_driver.h"
+#include "shell.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,14 +30,19 @@ struct THeadlessWindow {
     std::vector<THeadlessWindow*> children;
     // The control the window belongs to; null once the control let it go.
     TControl* control = nullptr;
-    // A window of the class layer's own gets the control's hooks; a system
-    // control (a push button, a page control) looks after itself.
-    bool own = false;
+    // A window of the class layer's own class (the form, a page, a custom
+    // control) calls its control's hooks; a system control (a push button, a
+    // page control) looks after itself.
+    bool callsHooks = false;
     bool pushButton = false;
     bool pageControl = false;
     bool pageBackground = false;  // painted over with the page's colour before its control paints
-    bool shown = false;  // a top-level window is hidden until shown
-    TBounds bounds;      // in the parent's client area; a top-level window's left and top are on the screen
+    bool shown = false;    // a top-level window is hidden until shown
+    bool enabled = true;   // a top-level window takes no input while a box it owns is up
+    bool box = false;      // an error box: its text is its message's, its one push button OK
+    bool answered = false; // the box's OK was pressed
+    THeadlessWindow* owner = nullptr;  // a box's
+    TBounds bounds;        // in the parent's client area; a top-level window's left and top are on the screen
     std::string text;
     TFont::TNative font;
     std::string accessibleName;
@@ -56,41 +64,68 @@ struct TCanvas {
 // A page's background, the colour the classic button face has.
 constexpr std::uint32_t kPageColour = 0xD4D0C8;
 
+// The keys a reader can press; Letter stands for any other.
+enum class THeadlessKey { Tab, Right, Down, Left, Up, Enter, Escape, Space, Letter };
+
 // The screen: every window there is, which one is active, which has the
-// focus, and the queue of what the reader did.
+// focus, and the queue of what the reader did. All of it belongs to the GUI
+// thread, the one that set up the application (TApplication::Initialize).
 THeadlessWindow* MakeWindow(THeadlessWindow* parent, const TBounds& bounds, std::string_view text);
 // Takes the window and its children off the screen; its own windows that
 // still belong to a control are told they are closing, then let go.
 void DestroyWindow(THeadlessWindow* window) noexcept;
 THeadlessWindow* RootOf(THeadlessWindow* window) noexcept;
-// Makes a shown top-level window the active one, as a click on its frame
-// does; null: another program's window becomes active.
+// Makes a shown, enabled top-level window the active one, as a click on its
+// frame does; null: another program's window becomes active.
 void ActivateWindow(THeadlessWindow* window);
 // Gives the keyboard focus to a window, activating its top-level window
-// first, as Win32 does; a window in a hidden one gets nothing.
+// first, as Win32 does; a window in a hidden or disabled one gets nothing.
 void FocusWindow(THeadlessWindow* window);
 THeadlessWindow* FocusedWindow() noexcept;
 THeadlessWindow* ActiveTopWindow() noexcept;
 int ScreenDensity() noexcept;
 void SetScreenDensity(int pixelsPerInch) noexcept;
+// Every window made, alive or not, oldest first.
+std::vector<THeadlessWindow*> EveryWindow();
 
-// The one step of every loop: handles the oldest thing queued, if any (a key
-// goes to its form first). An error raised there is parked. False when
-// nothing was queued.
-bool DispatchNext();
+// The one step of every loop: handles the oldest thing queued (a key goes to
+// its form first). With nothing queued it returns false at once, or, when
+// `wait`, first runs what the driver waits to do on the screen and then
+// waits for the next thing. An error raised there is parked.
+bool DispatchNext(bool wait);
 // The loop's own wake-up, queued.
 void QueueWake();
 // Set by the application's Terminate: the loop ends.
 bool& QuitRequested() noexcept;
 // What the driver queues: a key for the window with the focus when it is
 // handled, a click, the closing of a top-level window.
-void QueueKey(headless::TKey key, bool shift);
+void QueueKey(THeadlessKey key, bool shift);
 void QueueClick(THeadlessWindow* window);
 void QueueClose(THeadlessWindow* window);
 // Paints a window of the class layer's own whole, now.
 void PaintWindow(THeadlessWindow* window);
 // The window, or null when it is gone (or never was one).
 THeadlessWindow* LiveWindow(TNativeWindow* handle) noexcept;
+
+// The calling thread becomes the GUI thread (the one that sets up the
+// application), and the driver's looks from any other thread wait for its
+// loop.
+void TakeScreen();
+// The GUI thread's loop has ended for good: looks waiting, and any made
+// later from another thread, fail.
+void LeaveScreen() noexcept;
+// Runs `look` on the GUI thread: at once when called there, otherwise once
+// its loop has handled everything queued and waits, as a reader acts on
+// what the screen shows. Returns when it has run; what it raised is raised
+// here.
+void OnScreen(const std::function<void()>& look);
+
+// The desktop: the files ShellOpen was asked to open, oldest first, and
+// whether an application opens them (where none does, the caller is told
+// from the loop, as an opener that ends later tells it).
+std::vector<std::string>& OpenRequests() noexcept;
+bool& DesktopOpensDocuments() noexcept;
+void QueueNothingOpened(THeadlessWindow* owner, TNothingOpened nothingOpened);
 
 // Each backend's dispatch of what happens to its windows to the control's
 // hooks; errors are the caller's to park.

@@ -4,21 +4,34 @@
 #include "parked_exception.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace {
 
 struct TEvent {
-    enum class TKind { Key, Click, Close, Wake } kind;
+    enum class TKind { Key, Click, Close, Wake, NothingOpened } kind;
     THeadlessWindow* window = nullptr;
-    headless::TKey key = headless::TKey::Letter;
+    THeadlessKey key = THeadlessKey::Letter;
     bool shift = false;
+    TNothingOpened nothingOpened;
+};
+
+// A look of the driver's at the screen, waiting for the GUI thread's loop.
+struct TLook {
+    const std::function<void()>& look;
+    std::exception_ptr error;
+    bool done = false;
 };
 
 struct TScreen {
+    // The GUI thread's own.
     // Every window ever made: a window's memory outlives it, so that what
     // refers to a dead one finds it dead.
     std::vector<std::unique_ptr<THeadlessWindow>> windows;
@@ -27,6 +40,15 @@ struct TScreen {
     std::deque<TEvent> queue;
     bool quit = false;
     int pixelsPerInch = 96;
+    std::vector<std::string> openRequests;
+    bool opensDocuments = true;
+
+    // Shared with the driver's threads, under `lock`.
+    std::mutex lock;
+    std::condition_variable changed;
+    std::thread::id gui;
+    bool ended = false;
+    std::deque<TLook*> looks;
 };
 
 // Never destroyed: forms owned by the application object go as the process
@@ -40,7 +62,7 @@ TScreen& Screen() {
 // own bookkeeping.
 template <class Hook>
 void Tell(THeadlessWindow* window, Hook hook) noexcept {
-    if (!window || !window->alive || !window->own || !window->control) return;
+    if (!window || !window->alive || !window->callsHooks || !window->control) return;
     try {
         hook(*window);
     } catch (...) {
@@ -50,53 +72,74 @@ void Tell(THeadlessWindow* window, Hook hook) noexcept {
 
 using TNavigationKey = TForm::TNavigationKey;
 
-std::optional<TNavigationKey> NavigationKeyOf(headless::TKey key) {
+std::optional<TNavigationKey> NavigationKeyOf(THeadlessKey key) {
     switch (key) {
-        case headless::TKey::Tab:
+        case THeadlessKey::Tab:
             return TNavigationKey::Tab;
-        case headless::TKey::Right:
+        case THeadlessKey::Right:
             return TNavigationKey::Right;
-        case headless::TKey::Down:
+        case THeadlessKey::Down:
             return TNavigationKey::Down;
-        case headless::TKey::Left:
+        case THeadlessKey::Left:
             return TNavigationKey::Left;
-        case headless::TKey::Up:
+        case THeadlessKey::Up:
             return TNavigationKey::Up;
-        case headless::TKey::Enter:
+        case THeadlessKey::Enter:
             return TNavigationKey::Enter;
-        case headless::TKey::Escape:
+        case THeadlessKey::Escape:
             return TNavigationKey::Escape;
-        case headless::TKey::Space:
-        case headless::TKey::Letter:
+        case THeadlessKey::Space:
+        case THeadlessKey::Letter:
             break;
     }
     return std::nullopt;
 }
 
 // A key goes to the form of the window it was pressed in first; what the
-// form leaves goes to the window: a push button clicks on Space.
-void DeliverKey(THeadlessWindow& window, headless::TKey key, bool shift) {
-    auto* form = dynamic_cast<TForm*>(RootOf(&window)->control);
+// form leaves goes to the window: a push button clicks on Space. In a box,
+// Enter, Space and Escape press its OK.
+void DeliverKey(THeadlessWindow& window, THeadlessKey key, bool shift) {
+    THeadlessWindow* root = RootOf(&window);
+    if (root->box) {
+        if (key == THeadlessKey::Enter || key == THeadlessKey::Space || key == THeadlessKey::Escape) {
+            root->answered = true;
+        }
+        return;
+    }
+    auto* form = dynamic_cast<TForm*>(root->control);
     const std::optional<TNavigationKey> navigation = NavigationKeyOf(key);
-    if (form && navigation && form->NavigationKey(*navigation, shift && key == headless::TKey::Tab)) return;
-    if (window.pushButton && key == headless::TKey::Space && window.control) window.control->Click();
+    if (form && navigation && form->NavigationKey(*navigation, shift && key == THeadlessKey::Tab)) return;
+    if (window.pushButton && key == THeadlessKey::Space && window.control) window.control->Click();
 }
 
-// A push button takes the focus and is clicked; a page control takes the
-// focus; any other window activates its top-level window.
+// A push button takes the focus and is clicked (a box's OK answers it); a
+// page control takes the focus; any other window activates its top-level
+// window.
 void DeliverClick(THeadlessWindow& window) {
     if (window.pushButton || window.pageControl) {
         FocusWindow(&window);
     } else {
         ActivateWindow(RootOf(&window));
     }
-    if (window.pushButton && window.alive && window.control) window.control->Click();
+    if (!window.pushButton || !window.alive) return;
+    if (RootOf(&window)->box) {
+        RootOf(&window)->answered = true;
+    } else if (window.control) {
+        window.control->Click();
+    }
 }
 
 void Dispatch(const TEvent& event) {
+    if (event.kind == TEvent::TKind::NothingOpened) {
+        // Told while the window it was asked for lasts, and never after.
+        if (!event.window || event.window->alive) event.nothingOpened();
+        return;
+    }
     // A key goes to the window that has the focus when the loop takes it.
     THeadlessWindow* window = event.kind == TEvent::TKind::Key ? Screen().focus : event.window;
     if (event.kind == TEvent::TKind::Wake || !window || !window->alive) return;
+    // A window that a box keeps disabled takes no input.
+    if (!RootOf(window)->enabled) return;
     switch (event.kind) {
         case TEvent::TKind::Key:
             DeliverKey(*window, event.key, event.shift);
@@ -105,14 +148,39 @@ void Dispatch(const TEvent& event) {
             DeliverClick(*window);
             break;
         case TEvent::TKind::Close:
-            DestroyWindow(window);
+            if (window->box) {
+                window->answered = true;
+            } else {
+                DestroyWindow(window);
+            }
             break;
         case TEvent::TKind::Wake:
+        case TEvent::TKind::NothingOpened:
             break;
     }
 }
 
-void Queue(TEvent event) { Screen().queue.push_back(event); }
+void Queue(TEvent event) { Screen().queue.push_back(std::move(event)); }
+
+// Runs the looks the driver waits to make, if any; false when there were none.
+bool RunLooks(std::unique_lock<std::mutex>& lock) {
+    TScreen& screen = Screen();
+    if (screen.looks.empty()) return false;
+    while (!screen.looks.empty()) {
+        TLook* look = screen.looks.front();
+        screen.looks.pop_front();
+        lock.unlock();
+        try {
+            look->look();
+        } catch (...) {
+            look->error = std::current_exception();
+        }
+        lock.lock();
+        look->done = true;
+        screen.changed.notify_all();
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -122,6 +190,12 @@ THeadlessWindow* LiveWindow(TNativeWindow* handle) noexcept {
         if (made.get() == window) return window->alive ? window : nullptr;
     }
     return nullptr;
+}
+
+std::vector<THeadlessWindow*> EveryWindow() {
+    std::vector<THeadlessWindow*> every;
+    for (const auto& made : Screen().windows) every.push_back(made.get());
+    return every;
 }
 
 THeadlessWindow* MakeWindow(THeadlessWindow* parent, const TBounds& bounds, std::string_view text) {
@@ -156,7 +230,7 @@ THeadlessWindow* RootOf(THeadlessWindow* window) noexcept {
 
 void ActivateWindow(THeadlessWindow* window) {
     TScreen& screen = Screen();
-    if (window && (!window->alive || !window->shown)) return;
+    if (window && (!window->alive || !window->shown || !window->enabled)) return;
     if (screen.active == window) return;
     THeadlessWindow* previous = screen.active;
     screen.active = window;
@@ -170,7 +244,7 @@ void FocusWindow(THeadlessWindow* window) {
     TScreen& screen = Screen();
     if (!window || !window->alive) return;
     THeadlessWindow* root = RootOf(window);
-    if (!root->shown) return;
+    if (!root->shown || !root->enabled) return;
     if (screen.active != root) ActivateWindow(root);
     if (!window->alive) return;
     screen.focus = window;
@@ -187,10 +261,16 @@ int ScreenDensity() noexcept { return Screen().pixelsPerInch; }
 
 void SetScreenDensity(int pixelsPerInch) noexcept { Screen().pixelsPerInch = pixelsPerInch; }
 
-bool DispatchNext() {
+bool DispatchNext(bool wait) {
     TScreen& screen = Screen();
-    if (screen.queue.empty()) return false;
-    const TEvent event = screen.queue.front();
+    while (screen.queue.empty()) {
+        if (!wait) return false;
+        // The program has nothing left to do: the driver looks and acts
+        // now; then the loop waits for it.
+        std::unique_lock lock(screen.lock);
+        if (!RunLooks(lock)) screen.changed.wait(lock, [&] { return !screen.looks.empty(); });
+    }
+    const TEvent event = std::move(screen.queue.front());
     screen.queue.pop_front();
     try {
         Dispatch(event);
@@ -202,17 +282,60 @@ bool DispatchNext() {
 
 void QueueWake() { Queue({TEvent::TKind::Wake}); }
 
-void QueueKey(headless::TKey key, bool shift) { Queue({TEvent::TKind::Key, nullptr, key, shift}); }
+void QueueKey(THeadlessKey key, bool shift) { Queue({TEvent::TKind::Key, nullptr, key, shift}); }
 
 void QueueClick(THeadlessWindow* window) { Queue({TEvent::TKind::Click, window}); }
 
 void QueueClose(THeadlessWindow* window) { Queue({TEvent::TKind::Close, window}); }
 
+void QueueNothingOpened(THeadlessWindow* owner, TNothingOpened nothingOpened) {
+    Queue({TEvent::TKind::NothingOpened, owner, THeadlessKey::Letter, false, std::move(nothingOpened)});
+}
+
 bool& QuitRequested() noexcept { return Screen().quit; }
 
+std::vector<std::string>& OpenRequests() noexcept { return Screen().openRequests; }
+
+bool& DesktopOpensDocuments() noexcept { return Screen().opensDocuments; }
+
 void PaintWindow(THeadlessWindow* window) {
-    if (!window || !window->alive || !window->own) return;
+    if (!window || !window->alive || !window->callsHooks) return;
     window->pixels.assign(static_cast<std::size_t>(window->bounds.width) * window->bounds.height,
                           window->pageBackground ? kPageColour : 0);
     Tell(window, TWindowEvents::Paint);
+}
+
+void TakeScreen() {
+    TScreen& screen = Screen();
+    const std::lock_guard lock(screen.lock);
+    screen.gui = std::this_thread::get_id();
+    screen.ended = false;
+}
+
+void LeaveScreen() noexcept {
+    TScreen& screen = Screen();
+    const std::lock_guard lock(screen.lock);
+    screen.ended = true;
+    for (TLook* look : screen.looks) {
+        look->error = std::make_exception_ptr(std::logic_error("the program's loop has ended"));
+        look->done = true;
+    }
+    screen.looks.clear();
+    screen.changed.notify_all();
+}
+
+void OnScreen(const std::function<void()>& look) {
+    TScreen& screen = Screen();
+    std::unique_lock lock(screen.lock);
+    if (screen.gui == std::thread::id{} || screen.gui == std::this_thread::get_id()) {
+        lock.unlock();
+        look();
+        return;
+    }
+    if (screen.ended) throw std::logic_error("the program's loop has ended");
+    TLook waiting{look};
+    screen.looks.push_back(&waiting);
+    screen.changed.notify_all();
+    screen.changed.wait(lock, [&] { return waiting.done; });
+    if (waiting.error) std::rethrow_exception(waiting.error);
 }

@@ -4,7 +4,7 @@
 
 TNativeWindow* TTabSheet::CreateWindowHandle(TNativeWindow* parent, const TBounds& bounds) {
     THeadlessWindow* page = MakeWindow(WindowOf(parent), bounds, caption_);
-    page->own = true;
+    page->callsHooks = true;
     page->pageBackground = true;
     return NativeOf(page);
 }

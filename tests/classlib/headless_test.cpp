@@ -45,26 +45,54 @@ protected:
 
 class HeadlessLoop : public test::Windows {};
 
-// The loop shows the main form, gives it the first look at each key,
-// reports each error in a box once its event is handled, and ends with the
-// main form.
-TEST_F(HeadlessLoop, TheLoopRunsTheApplicationUntilTheMainFormCloses) {
-    LoopForm* form = nullptr;
-    Application.CreateForm(form);
-    TControl& good = test::Child(*form, "Good");
+// The control of that caption among the window's children and theirs.
+WindowRef Captioned(WindowRef window, const std::string& caption) {
+    for (const WindowRef child : headless::ChildrenOf(window)) {
+        if (headless::TextOf(child) == caption) return child;
+        if (const WindowRef found = Captioned(child, caption); found.handle) return found;
+    }
+    return {};
+}
+
+// The loop shows the main form, gives it the first look at each key, and
+// waits for the reader until the main form closes; an error's box waits for
+// the reader too, its owner taking no input meanwhile, and gives the focus
+// back.
+TEST_F(HeadlessLoop, TheLoopRunsUntilTheMainFormClosesAndABoxUntilTheReaderAnswersIt) {
+    LoopForm::clicked.clear();
+    headless::Program program([] {
+        Application.Initialize();
+        LoopForm* form = nullptr;
+        Application.CreateForm(form);
+        Application.Run();
+    });
+    const std::vector<WindowRef> shown = headless::TopWindows();
+    ASSERT_EQ(shown.size(), 1u) << "the loop ended with nothing to do";
+    const WindowRef window = shown[0];
+    const WindowRef good = Captioned(window, "Good");
+    const WindowRef failing = Captioned(window, "Failing");
     headless::PressKey(headless::TKey::Tab);
     headless::PressKey(headless::TKey::Enter);
-    headless::Click(good.Handle());
-    headless::Close(form->Handle());
-    headless::Click(good.Handle());
 
-    Application.Run();
+    const std::vector<WindowRef> withBox = headless::TopWindows();
+    ASSERT_EQ(withBox.size(), 2u) << "no box";
+    const headless::TBox box = headless::BoxOf(withBox[1]);
+    EXPECT_EQ(box.caption, "Tervalen");
+    EXPECT_EQ(box.text, "The click failed.");
+    EXPECT_EQ(box.owner.handle, window.handle);
+    EXPECT_FALSE(headless::Enabled(window));
+    headless::Click(good);
+    EXPECT_EQ(LoopForm::clicked, std::vector<std::string>{"Failing"}) << "a click came through the box";
+
+    headless::PressKey(headless::TKey::Enter);
+    EXPECT_EQ(headless::TopWindows().size(), 1u) << "the box outlived its answer";
+    EXPECT_TRUE(headless::Enabled(window));
+    EXPECT_EQ(headless::FocusedWindow().handle, failing.handle);
+    headless::Click(good);
+    headless::Close(window);
+    program.Join();
     EXPECT_EQ(LoopForm::clicked, (std::vector<std::string>{"Failing", "Good"}));
-    const std::vector<headless::TErrorBox> boxes = headless::TakeErrorBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Tervalen");
-    EXPECT_EQ(boxes[0].text, "The click failed.");
-    EXPECT_FALSE(headless::Exists(form->Handle())) << "the window outlived its closing";
+    EXPECT_FALSE(headless::Exists(window)) << "the window outlived its closing";
 }
 
 }  // namespace

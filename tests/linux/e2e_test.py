@@ -231,27 +231,17 @@ class ReadersCopy(Desktop):
 
 
 class Keyboard(Desktop):
-    """Which button has the focus shows in what Space then opens."""
+    """Which button has the focus shows in what Space then opens. Where each
+    key moves the focus is the form's, the same on every platform, and is
+    tested on the program itself without a window system
+    (headless_program_test.cpp); here every key reaches the form through Qt."""
 
-    CASES = [
-        ("Tab from the tab goes to the first button", ["Tab"], "Button1"),
-        ("Shift+Tab from the tab wraps to the last button", ["shift+Tab"], "Button3"),
-        ("Tab wraps from the last button to the tab", ["Tab"] * 9, "Button1"),
-        ("Down on the last of the left column", ["Tab"] * 5 + ["Down"], "Button2"),
-        ("Down on the last button wraps to the first", ["shift+Tab", "Down"], "Button1"),
-        ("Up on the first button wraps to the last", ["Tab", "Up"], "Button3"),
-        ("Right moves on", ["Tab"] * 3 + ["Right"], "Button71"),
-        ("Left moves back", ["Tab"] * 3 + ["Left"], "Button5"),
-        ("Escape does nothing", ["Tab", "Escape"], "Button1"),
-    ]
-
-    def test_focus_moves_as_the_tab_order_and_arrows_say(self):
-        for name, keys, control in self.CASES:
-            with self.subTest(name):
-                self.tearDown()
-                self.setUp()
-                self.program.keys(*keys, "space")
-                self.assertEqual(self.wait_for_opened(1), [str(self.home.export_folder / ROW[control]["file"])])
+    def test_every_navigation_key_reaches_the_form(self):
+        # Shift+Tab (Qt's Backtab) wraps from the tab to the last button, Down
+        # wraps to the first, Up back to the last, Left and Right move within
+        # the right column, Escape does nothing.
+        self.program.keys("shift+Tab", "Down", "Up", "Left", "Right", "Escape", "space")
+        self.assertEqual(self.wait_for_opened(1), [str(self.home.export_folder / ROW["Button3"]["file"])])
 
     def test_enter_clicks_the_focused_button_every_time(self):
         self.program.keys("Tab", "Tab", "Return")
