@@ -35,6 +35,6 @@ tervalen_x86_test(e2e_error_unprivileged user-1251 e2e_tests.exe --gtest_filter=
 # The system libraries loaded by hand where the safe search flags are refused:
 # the 32-bit program's system folder is the one Windows redirects to its own.
 tervalen_x86_test(classlib_system_library root-1251 classlib/classlib_system_library_tests.exe
-  --gtest_filter=-ShellOpenWithoutTheShell.*)
+  --gtest_filter=-ShellOpenWithoutTheShell.*:OneLoaderPerLibrary.*)
 tervalen_x86_test(classlib_shell_missing root-1251 classlib/classlib_system_library_tests.exe
   --gtest_filter=ShellOpenWithoutTheShell.*)

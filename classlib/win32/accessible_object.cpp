@@ -20,7 +20,7 @@ using Microsoft::WRL::ComPtr;
 // as most runs have none. They stay loaded: objects handed out use them.
 class AccessibilityLibrary {
 public:
-    AccessibilityLibrary() noexcept
+    AccessibilityLibrary()
         : createStandard_(reinterpret_cast<decltype(createStandard_)>(oleacc_.Function("CreateStdAccessibleObject"))),
           resultFromObject_(reinterpret_cast<decltype(resultFromObject_)>(oleacc_.Function("LresultFromObject"))),
           allocateString_(reinterpret_cast<decltype(allocateString_)>(automation_.Function("SysAllocString"))) {}
@@ -36,8 +36,8 @@ public:
     BSTR AllocateString(const std::wstring& text) const noexcept { return allocateString_(text.c_str()); }
 
 private:
-    TSystemLibrary oleacc_{L"oleacc.dll"};
-    TSystemLibrary automation_{L"oleaut32.dll"};
+    const TSystemLibrary& oleacc_ = SystemLibrary(L"oleacc.dll");
+    const TSystemLibrary& automation_ = SystemLibrary(L"oleaut32.dll");
     decltype(&CreateStdAccessibleObject) createStandard_;
     decltype(&LresultFromObject) resultFromObject_;
     decltype(&SysAllocString) allocateString_;

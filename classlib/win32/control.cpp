@@ -1,7 +1,6 @@
 #include "control.h"
 
 #include "accessible_object.h"
-#include "button.h"
 #include "canvas.h"
 #include "font.h"
 #include "parked_exception.h"
@@ -56,6 +55,12 @@ private:
     TCanvas canvas_{};
 };
 
+// The system's push buttons are the windows of its class "Button".
+bool IsPushButton(HWND window) noexcept {
+    wchar_t name[8];
+    return GetClassNameW(window, name, 8) == 6 && _wcsicmp(name, L"Button") == 0;
+}
+
 }  // namespace
 
 // The one window procedure of every window class this program registers, and
@@ -94,7 +99,7 @@ struct TWindowEvents {
         // The button class takes a double click's second press as one more
         // press, and so clicks twice; for these buttons a double click is one
         // click. Keys are not touched: each Enter or Space stays a click.
-        if (message == WM_LBUTTONDBLCLK && dynamic_cast<const TButton*>(ControlFromWindow(window))) return 0;
+        if (message == WM_LBUTTONDBLCLK && IsPushButton(window)) return 0;
         return CallWindowProcW(system, window, message, wParam, lParam);
     }
 

@@ -15,10 +15,8 @@ namespace {
 // of being imported (an import would be looked for beside the executable
 // first), for the tab control's class.
 void EnsureTabControlClass() {
-    // The library stays loaded while the program runs: its window classes are in use.
-    static const TSystemLibrary commonControls(L"comctl32.dll");
     using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    auto* init = reinterpret_cast<InitFunction>(commonControls.Function("InitCommonControlsEx"));
+    auto* init = reinterpret_cast<InitFunction>(SystemLibrary(L"comctl32.dll").Function("InitCommonControlsEx"));
     const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_TAB_CLASSES};
     if (!init || !init(&classes)) throw Exception("Cannot load the common controls");
 }

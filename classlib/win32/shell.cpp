@@ -13,19 +13,19 @@
 // file (or offers to choose one): there is nothing to report, unless the
 // shell itself could not be had.
 void ShellOpen(WindowRef owner, const std::string& path, TNothingOpened nothingOpened) noexcept {
-    // Loaded at the first request, not at start: the shell library and those
-    // it brings in take about a megabyte that a run without a click never needs.
-    static const TSystemLibrary shell(L"shell32.dll");
     using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, const wchar_t*, const wchar_t*, const wchar_t*,
                                                     const wchar_t*, int);
-    auto* execute = reinterpret_cast<ShellExecuteFunction>(shell.Function("ShellExecuteW"));
-    if (!execute) {
-        try {
-            if (nothingOpened) nothingOpened();
-        } catch (...) {
-            ParkException(std::current_exception());
+    try {
+        // Loaded at the first request, not at start: the shell library and
+        // those it brings in take about a megabyte that a run without a click
+        // never needs.
+        auto* execute = reinterpret_cast<ShellExecuteFunction>(SystemLibrary(L"shell32.dll").Function("ShellExecuteW"));
+        if (execute) {
+            execute(HwndOf(owner.handle), nullptr, WideFromText(path).c_str(), nullptr, nullptr, SW_RESTORE);
+            return;
         }
-        return;
+        if (nothingOpened) nothingOpened();
+    } catch (...) {
+        ParkException(std::current_exception());
     }
-    execute(HwndOf(owner.handle), nullptr, WideFromText(path).c_str(), nullptr, nullptr, SW_RESTORE);
 }

@@ -1,5 +1,8 @@
 #include "system_library.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -38,4 +41,13 @@ TSystemLibrary::~TSystemLibrary() {
 
 void* TSystemLibrary::Function(const char* name) const noexcept {
     return module_ ? reinterpret_cast<void*>(GetProcAddress(module_, name)) : nullptr;
+}
+
+const TSystemLibrary& SystemLibrary(const wchar_t* name) {
+    static std::mutex guard;
+    static std::map<std::wstring, std::unique_ptr<TSystemLibrary>> loaded;
+    const std::lock_guard lock(guard);
+    std::unique_ptr<TSystemLibrary>& library = loaded[name];
+    if (!library) library = std::make_unique<TSystemLibrary>(name);
+    return *library;
 }

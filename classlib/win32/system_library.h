@@ -18,3 +18,8 @@ public:
 private:
     HMODULE module_;
 };
+
+// The system library of that name as the program keeps it: loaded at the
+// first call, whoever makes it, and kept while the program runs (the objects
+// and window classes it hands out stay in use). One loader for each library.
+const TSystemLibrary& SystemLibrary(const wchar_t* name);

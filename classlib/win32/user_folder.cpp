@@ -24,9 +24,9 @@ std::string UserFolderPath(std::string_view name) { return "c:\\" + std::string(
 std::optional<std::string> PrivateUserFolderPath(std::string_view name) {
     // Loaded at the first need, not at start, as for ShellOpen: a reader who
     // owns c:\Tervalen never needs it.
-    static const TSystemLibrary shell(L"shell32.dll");
     using KnownFolderFunction = HRESULT(WINAPI*)(const GUID&, DWORD, HANDLE, wchar_t**);
-    auto* knownFolder = reinterpret_cast<KnownFolderFunction>(shell.Function("SHGetKnownFolderPath"));
+    auto* knownFolder =
+        reinterpret_cast<KnownFolderFunction>(SystemLibrary(L"shell32.dll").Function("SHGetKnownFolderPath"));
     if (!knownFolder) return std::nullopt;
     wchar_t* found = nullptr;
     const HRESULT result = knownFolder(kDocuments, 0, nullptr, &found);

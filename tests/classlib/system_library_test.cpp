@@ -4,6 +4,7 @@
 // its full path in the system folder, never by the plain search, and a
 // click's request still reaches the shell. Where the flag works it is used.
 #include "exceptions.h"
+#include "file_system.h"
 #include "library_layer.h"
 #include "parked_exception.h"
 #include "shell.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,25 @@ TEST(ShellOpenWithoutTheShell, TellsItsCaller) {
         EXPECT_EQ(error.Message(), "Raised by the caller");
     }
     EXPECT_FALSE(TakeParkedException());
+}
+
+// The Documents folder's look-up and the shell's request both need the shell
+// library: it is asked for once in the process, whichever comes first, and
+// not again (its own run: the first request of the process). The layer
+// makes it missing, so that no request reaches a shell.
+TEST(OneLoaderPerLibrary, TheShellLibraryIsAskedForOnceForTheDocumentsFolderAndTheShell) {
+    std::vector<test::LibraryLoad> loads;
+    {
+        const test::LibraryLayer noShell(false, L"shell32.dll");
+        EXPECT_FALSE(PrivateUserFolderPath("Tervalen"));
+        ShellOpen(WindowRef{}, "C:\\nowhere\\Документ.xls", [] {});
+        EXPECT_FALSE(PrivateUserFolderPath("Tervalen"));
+        loads = noShell.Loads();
+    }
+    const auto shellLoads = std::count_if(loads.begin(), loads.end(), [](const test::LibraryLoad& load) {
+        return _wcsicmp(load.name.c_str(), L"shell32.dll") == 0;
+    });
+    EXPECT_EQ(shellLoads, 1) << Describe(loads);
 }
 
 }  // namespace
