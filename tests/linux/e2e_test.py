@@ -19,6 +19,7 @@ import sys
 import time
 import unittest
 
+import desktop
 from desktop import (Display, Home, Program, ask_to_close, asset_of, button_places, catalogue, click_all_at_once,
                      colours_in, screenshot, wait_until, x_client, xdotool)
 
@@ -34,7 +35,7 @@ def probe(home, *arguments, scale=1):
     env = dict(home.env)
     if scale != 1:
         env["QT_SCALE_FACTOR"] = str(scale)
-    return x_client([PROBE, *arguments], env=env)
+    return x_client(desktop.reader().command([PROBE, *arguments]), env=env)
 
 
 def copied_text(home, program, box):
@@ -42,7 +43,7 @@ def copied_text(home, program, box):
     The clipboard holds a mark first: an empty text copies nothing, and the
     mark stays."""
     mark = "nothing copied"
-    holder = subprocess.Popen([PROBE, "hold-clipboard", mark], env=home.env)
+    holder = subprocess.Popen(desktop.reader().command([PROBE, "hold-clipboard", mark]), env=home.env)
     try:
         if not wait_until(lambda: probe(home, "clipboard") == mark, 5):
             raise AssertionError("the clipboard does not take the mark")
@@ -270,7 +271,7 @@ class Keyboard(Desktop):
 class Errors(Desktop):
     def test_an_error_is_shown_in_a_box_and_the_window_works_afterwards(self):
         self.home.export_folder.rmdir()
-        self.home.export_folder.write_text("a file where the folder should be")
+        self.home.write(self.home.export_folder, "a file where the folder should be")
         self.program.keys("Tab", "Tab", "space")
         path = self.home.export_folder / ROW["Button5"]["file"]
         self.assertIn(f"Cannot create file {path}.", self.error_box_text())
@@ -322,7 +323,7 @@ class Export(Desktop):
         for entry in self.home.export_folder.iterdir():
             entry.unlink()
         if before is not None:
-            self.path.write_bytes(before)
+            self.home.write(self.path, before)
         return self.folder()
 
     def click(self):
@@ -400,7 +401,7 @@ class LockedByOffice(Export):
 
     def lock(self):
         lock = self.home.export_folder / f".~lock.{self.DOCUMENT['file']}#"
-        lock.write_text("reader,reader,desktop,01.01.2026 10:00,file:///home/reader/.config/libreoffice/4;\n")
+        self.home.write(lock, "reader,reader,desktop,01.01.2026 10:00,file:///home/reader/.config/libreoffice/4;\n")
 
     def test_an_edit_open_there_fails_the_click_and_stays_as_it_was(self):
         self.arrange(self.EDIT)
@@ -529,8 +530,8 @@ class SharedHome(Export):
         swap.write_bytes(self.THEIRS)
         script = (pathlib.Path(__file__).parent / "swapper.py").read_bytes()
         self.swapper = subprocess.Popen(
-            ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", sys.executable, "-", str(folder),
-             self.DOCUMENT["file"], str(swap), str(ready), str(self.other / "swaps.log")],
+            desktop.another_user().command([sys.executable, "-", str(folder), self.DOCUMENT["file"], str(swap),
+                                            str(ready), str(self.other / "swaps.log")]),
             stdin=subprocess.PIPE, env={"PATH": os.environ["PATH"]})
         self.swapper.stdin.write(script)
         self.swapper.stdin.close()
@@ -574,7 +575,7 @@ class SharedHome(Export):
         self.assertEqual(self.home.export_folder.stat().st_mode & 0o7777, 0o755)
 
     def test_an_unchanged_document_others_may_write_is_the_readers_alone_before_it_is_opened(self):
-        self.path.write_bytes(asset_of(self.DOCUMENT))
+        self.home.write(self.path, asset_of(self.DOCUMENT))
         self.path.chmod(0o666)
         written = self.path.stat()
         self.click()
@@ -598,16 +599,17 @@ class SharedHome(Export):
         theirs, ours = (self.home.export_folder / f"~tv{ended.pid}-{n}.tmp" for n in (1, 2))
         theirs.write_text("another user's file")
         os.chown(theirs, NOBODY, NOBODY)
-        ours.write_text("left by the reader's crashed run")
+        self.home.write(ours, "left by the reader's crashed run")
         self.restart(None)
         self.assertTrue(wait_until(lambda: not ours.exists()), "the reader's own is removed")
         self.assertEqual(self.folder(), {theirs.name: b"another user's file"})
 
     def test_a_link_is_followed_only_when_the_reader_made_it_to_the_readers_folder(self):
         elsewhere = self.home.path / "elsewhere"
-        for case, link_owner, folder_owner in (("the reader's link to the reader's folder", 0, 0),
-                                               ("a link another user made", NOBODY, 0),
-                                               ("the reader's link to another user's folder", 0, NOBODY)):
+        reader = desktop.reader().uid
+        for case, link_owner, folder_owner in (("the reader's link to the reader's folder", reader, reader),
+                                               ("a link another user made", NOBODY, reader),
+                                               ("the reader's link to another user's folder", reader, NOBODY)):
             with self.subTest(case):
                 if self.home.export_folder.is_symlink():
                     self.home.export_folder.unlink()
@@ -619,7 +621,7 @@ class SharedHome(Export):
                 self.home.export_folder.symlink_to(elsewhere)
                 os.lchown(self.home.export_folder, link_owner, link_owner)
                 self.home.opened_log.unlink(missing_ok=True)
-                if link_owner == folder_owner == 0:
+                if link_owner == folder_owner == reader:
                     self.click()
                     self.assertEqual(self.wait_for_opened(1), [str(self.path)])
                     self.assertEqual((elsewhere / self.DOCUMENT["file"]).read_bytes(), asset_of(self.DOCUMENT))
@@ -770,7 +772,7 @@ class Startup(unittest.TestCase):
 
     def test_removes_only_the_temporary_files_of_ended_runs(self):
         home = Home()
-        home.export_folder.mkdir()
+        home.make_folder(home.export_folder)
         ended = subprocess.Popen(["true"])
         ended.wait()
         running = os.getpid()
@@ -780,7 +782,7 @@ class Startup(unittest.TestCase):
         stale = [f"~tv{ended.pid}-1.tmp", f"~tv{ended.pid}-12.tmp", *(f"~tv{n}-1.tmp" for n in no_process)]
         kept = [f"~tv{running}-1.tmp", f"~tv{ended.pid}-1.tmp.xls", "notes.tmp", "Таблица по Аренде.xls"]
         for name in stale + kept:
-            (home.export_folder / name).write_text("left")
+            home.write(home.export_folder / name, "left")
         program = Program(PROGRAM, home)
         try:
             self.assertEqual(sorted(os.listdir(home.export_folder)), sorted(kept))
