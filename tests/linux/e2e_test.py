@@ -562,27 +562,74 @@ class SharedHome(Export):
         self.assertEqual(self.swaps(), [])
 
     def test_a_folder_others_may_write_in_is_the_readers_alone_before_the_document_appears(self):
-        self.home.export_folder.chmod(0o777)
-        self.watch(self.home.export_folder)
-        self.click()
-        self.assertEqual(self.wait_for_opened(1), [str(self.path)])
-        self.assertEqual(self.logged("opened-sums"), [hashlib.sha256(asset_of(self.DOCUMENT)).hexdigest()],
-                         "the application reads the publisher's bytes")
-        # The other user's program saw the document and tried.
-        self.assertTrue(wait_until(lambda: self.swaps()), "the other user's program tried to swap the document")
-        self.assertNotIn("swapped", self.swaps())
-        self.assertEqual(self.folder(), {self.DOCUMENT["file"]: asset_of(self.DOCUMENT)})
-        self.assertEqual(self.home.export_folder.stat().st_mode & 0o7777, 0o755)
+        # With the sticky bit, others could still take the names the export
+        # needs.
+        for mode in (0o777, 0o1777):
+            with self.subTest(f"{mode:o}"):
+                self.arrange(None)
+                for log in (self.home.opened_log, self.home.path / "opened-sums", self.other / "swaps.log"):
+                    log.unlink(missing_ok=True)
+                self.home.export_folder.chmod(mode)
+                self.watch(self.home.export_folder)
+                self.click()
+                self.assertEqual(self.wait_for_opened(1), [str(self.path)])
+                self.assertEqual(self.logged("opened-sums"), [hashlib.sha256(asset_of(self.DOCUMENT)).hexdigest()],
+                                 "the application reads the publisher's bytes")
+                # The other user's program saw the document and tried.
+                self.assertTrue(wait_until(lambda: self.swaps()), "the other user's program tried to swap it")
+                self.assertNotIn("swapped", self.swaps())
+                self.assertEqual(self.folder(), {self.DOCUMENT["file"]: asset_of(self.DOCUMENT)})
+                self.assertEqual(self.home.export_folder.stat().st_mode & 0o7777, mode & ~0o022)
+                self.swapper.kill()
+                self.swapper.wait()
 
-    def test_an_unchanged_document_others_may_write_is_the_readers_alone_before_it_is_opened(self):
-        self.home.write(self.path, asset_of(self.DOCUMENT))
-        self.path.chmod(0o666)
-        written = self.path.stat()
-        self.click()
-        self.wait_for_opened(1)
-        self.assertEqual(self.logged("opened-modes"), ["644"])
-        self.assertEqual(self.path.stat().st_ino, written.st_ino, "the document is not written again")
-        self.assertEqual(self.path.read_bytes(), asset_of(self.DOCUMENT))
+    def test_a_folder_that_keeps_no_modes_gets_the_box_and_nothing_is_written(self):
+        self.restart("modes-ignored")
+        self.home.export_folder.chmod(0o777)
+        self.click_fails_with(f"Cannot create file {self.path}.")
+        self.assertEqual(self.folder(), {})
+        self.assertIn("fchmod . 755 ignored", self.layer_log())
+
+    def test_another_user_cannot_hold_the_click_with_a_lock(self):
+        self.restart("")
+        self.arrange(self.EDIT)
+        holding = self.other / "holding"
+        holder = subprocess.Popen(desktop.another_user().command([
+            sys.executable, "-c",
+            "import fcntl, os, sys, time\n"
+            "fcntl.flock(os.open(sys.argv[1], os.O_RDONLY), fcntl.LOCK_EX)\n"
+            "open(sys.argv[2], 'w').close()\n"
+            "time.sleep(600)\n", str(self.home.export_folder), str(holding)]))
+        try:
+            self.assertTrue(wait_until(holding.exists), "the other user holds a lock on the folder")
+            self.click()
+            self.assertEqual(self.wait_for_opened(1), [str(self.path)])
+        finally:
+            holder.kill()
+            holder.wait()
+        locks = [line for line in self.layer_log() if line.startswith("flock ")]
+        self.assertTrue(locks, self.layer_log())
+        self.assertEqual(sum(not line.endswith(" ok") for line in locks), 0, "tries refused by the other's lock")
+        self.assertEqual(list(self.kept_copies().values()), [self.EDIT])
+
+    def test_an_unchanged_document_others_could_change_is_replaced_by_a_fresh_one_before_it_is_opened(self):
+        second_name = self.home.path / "second name.xls"
+        for case, expose in (("others may write it", lambda: self.path.chmod(0o666)),
+                             ("it has a second name", lambda: os.link(self.path, second_name))):
+            with self.subTest(case):
+                second_name.unlink(missing_ok=True)
+                for log in (self.home.opened_log, self.home.path / "opened-modes"):
+                    log.unlink(missing_ok=True)
+                self.arrange(asset_of(self.DOCUMENT))
+                expose()
+                exposed = self.path.stat().st_ino
+                self.click()
+                self.wait_for_opened(1)
+                self.assertEqual(self.logged("opened-modes"), ["644"])
+                self.assertNotEqual(self.path.stat().st_ino, exposed, "a fresh file, not the exposed one")
+                self.assertEqual(self.folder(), {self.DOCUMENT["file"]: asset_of(self.DOCUMENT)}, "nothing kept")
+                if second_name.exists():
+                    self.assertEqual((second_name.stat().st_ino, second_name.stat().st_nlink), (exposed, 1))
 
     def test_another_users_file_under_the_documents_name_gets_the_box_and_stays(self):
         for theirs in (b"their own figures", asset_of(self.DOCUMENT)):
@@ -607,9 +654,12 @@ class SharedHome(Export):
     def test_a_link_is_followed_only_when_the_reader_made_it_to_the_readers_folder(self):
         elsewhere = self.home.path / "elsewhere"
         reader = desktop.reader().uid
-        for case, link_owner, folder_owner in (("the reader's link to the reader's folder", reader, reader),
-                                               ("a link another user made", NOBODY, reader),
-                                               ("the reader's link to another user's folder", reader, NOBODY)):
+        for case, link_owner, folder_owner, mode in (
+                ("the reader's link to the reader's folder", reader, reader, 0o755),
+                ("a link another user made", NOBODY, reader, 0o755),
+                ("the reader's link to another user's folder", reader, NOBODY, 0o755),
+                # Never re-permitted through the link.
+                ("the reader's link to the reader's folder others may write", reader, reader, 0o777)):
             with self.subTest(case):
                 if self.home.export_folder.is_symlink():
                     self.home.export_folder.unlink()
@@ -618,16 +668,18 @@ class SharedHome(Export):
                 shutil.rmtree(elsewhere, ignore_errors=True)
                 elsewhere.mkdir()
                 os.chown(elsewhere, folder_owner, folder_owner)
+                elsewhere.chmod(mode)
                 self.home.export_folder.symlink_to(elsewhere)
                 os.lchown(self.home.export_folder, link_owner, link_owner)
                 self.home.opened_log.unlink(missing_ok=True)
-                if link_owner == folder_owner == reader:
+                if link_owner == folder_owner == reader and mode == 0o755:
                     self.click()
                     self.assertEqual(self.wait_for_opened(1), [str(self.path)])
                     self.assertEqual((elsewhere / self.DOCUMENT["file"]).read_bytes(), asset_of(self.DOCUMENT))
                 else:
                     self.click_fails_with(f"Cannot create file {self.path}.")
                     self.assertEqual(list(elsewhere.iterdir()), [])
+                    self.assertEqual(elsewhere.stat().st_mode & 0o7777, mode)
 
 
 class OpenerOutlivesTheWindow(Desktop):

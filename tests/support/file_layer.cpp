@@ -40,6 +40,7 @@ decltype(&SetFileInformationByHandle) realSetInformation = nullptr;
 decltype(&GetFileInformationByHandle) realGetInformation = nullptr;
 decltype(&SetSecurityInfo) realSetSecurity = nullptr;
 decltype(&SetNamedSecurityInfoW) realSetNamedSecurity = nullptr;
+decltype(&SetKernelObjectSecurity) realSetObjectSecurity = nullptr;
 decltype(&GetSecurityInfo) realGetSecurity = nullptr;
 decltype(&GetProcAddress) realGetProcedure = nullptr;
 decltype(&ShellExecuteW) realShellExecute = nullptr;
@@ -202,15 +203,25 @@ DWORD WINAPI LayerGetSecurity(HANDLE object, SE_OBJECT_TYPE type, SECURITY_INFOR
 DWORD WINAPI LayerSetSecurity(HANDLE object, SE_OBJECT_TYPE type, SECURITY_INFORMATION information, PSID owner,
                               PSID group, PACL acl, PACL auditing) {
     const auto watchedObject = names.find(object);
-    if (watchedObject != names.end()) Log("permit", watchedObject->second, AclText(information, acl));
+    if (watchedObject != names.end()) Log("permit-tree", watchedObject->second, AclText(information, acl));
     return realSetSecurity(object, type, information, owner, group, acl, auditing);
 }
 
 DWORD WINAPI LayerSetNamedSecurity(LPWSTR path, SE_OBJECT_TYPE type, SECURITY_INFORMATION information, PSID owner,
                                    PSID group, PACL acl, PACL auditing) {
     const std::wstring name = NameInFolder(path);
-    if (!name.empty()) Log("permit", name, AclText(information, acl));
+    if (!name.empty()) Log("permit-tree", name, AclText(information, acl));
     return realSetNamedSecurity(path, type, information, owner, group, acl, auditing);
+}
+
+BOOL WINAPI LayerSetObjectSecurity(HANDLE object, SECURITY_INFORMATION information,
+                                   PSECURITY_DESCRIPTOR descriptor) {
+    const auto watchedObject = names.find(object);
+    if (watchedObject != names.end()) {
+        Log("permit", watchedObject->second,
+            information & DACL_SECURITY_INFORMATION ? SecurityText(descriptor) : std::string("no-acl"));
+    }
+    return realSetObjectSecurity(object, information, descriptor);
 }
 
 HINSTANCE WINAPI LayerShellExecute(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
@@ -263,6 +274,7 @@ FileLayer::FileLayer(const std::wstring& folder) {
     Hook("advapi32.dll", "GetSecurityInfo", &LayerGetSecurity, realGetSecurity);
     Hook("advapi32.dll", "SetSecurityInfo", &LayerSetSecurity, realSetSecurity);
     Hook("advapi32.dll", "SetNamedSecurityInfoW", &LayerSetNamedSecurity, realSetNamedSecurity);
+    Hook("advapi32.dll", "SetKernelObjectSecurity", &LayerSetObjectSecurity, realSetObjectSecurity);
     Hook("kernel32.dll", "GetProcAddress", &LayerGetProcedure, realGetProcedure);
 }
 
@@ -278,6 +290,7 @@ FileLayer::~FileLayer() {
     Unhook("advapi32.dll", "GetSecurityInfo", realGetSecurity);
     Unhook("advapi32.dll", "SetSecurityInfo", realSetSecurity);
     Unhook("advapi32.dll", "SetNamedSecurityInfoW", realSetNamedSecurity);
+    Unhook("advapi32.dll", "SetKernelObjectSecurity", realSetObjectSecurity);
     Unhook("kernel32.dll", "GetProcAddress", realGetProcedure);
     if (linkOwner) LocalFree(std::exchange(linkOwner, nullptr));
     layer = nullptr;

@@ -25,7 +25,9 @@ public:
     // "D:P(...)" when protected, or "inherited" when none is given):
     // "mkdir NAME SECURITY", "create NAME SECURITY" (CreateFileW that may make
     // the file), "open NAME" (CreateFileW of an existing one), "permit NAME
-    // SECURITY" (SetSecurityInfo through a handle, SetNamedSecurityInfoW),
+    // SECURITY" (SetKernelObjectSecurity: on the object alone), "permit-tree
+    // NAME SECURITY" (SetSecurityInfo through a handle, SetNamedSecurityInfoW,
+    // which also pass inheritable entries on to what is in a folder),
     // "delete NAME", "flush NAME", "close NAME", "move FROM TO ok|ERROR",
     // "shell NAME" (the shell asked to open it).
     std::vector<std::string> Calls() const;
