@@ -3,6 +3,7 @@
 #include "descriptor.h"
 #include "extensions.h"
 #include "folder_native.h"
+#include "office_lock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,20 +76,6 @@ TRenameError RenameErrorOf(int error) noexcept {
     return TRenameError::Other;
 }
 
-// LibreOffice marks a document it has open with a lock file beside it,
-// ".~lock.<name>#", on every system it runs on. A POSIX system has no sharing
-// modes to refuse a rename of it: the office application would go on showing
-// the renamed file under its old window.
-bool IsOpenInOffice(int folder, std::string_view name) noexcept {
-    try {
-        const std::string lock = ".~lock." + std::string(name) + "#";
-        struct stat status {};
-        return fstatat(folder, lock.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-    } catch (...) {
-        return true;  // out of memory for the name: held, as the safe answer
-    }
-}
-
 }  // namespace
 
 TFolder::TFolder(const std::string& path, bool make) noexcept : native_(new (std::nothrow) TNative) {
@@ -158,7 +145,7 @@ TRenameError TFolder::Rename(std::string_view from, std::string_view to, TRename
     const int folder = native_->folder.Get();
     // A document open in the office application is held, as on Windows. This
     // process's own temporary file is never open there.
-    if (file == TRenamedFile::Shared && IsOpenInOffice(folder, from)) return TRenameError::SharingViolation;
+    if (file == TRenamedFile::Shared && IsHeldByOffice(folder, from)) return TRenameError::SharingViolation;
     std::string fromName, toName;
     try {
         fromName = from;

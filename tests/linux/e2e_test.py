@@ -14,6 +14,7 @@ import os
 import pathlib
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import time
@@ -418,6 +419,68 @@ class LockedByOffice(Export):
         self.assertEqual(self.wait_for_opened(1), [str(self.path)])
         self.assertEqual(self.folder(), before)
         self.assertEqual(len(self.program.windows()), 1)
+
+
+class OfficeLocks(Export):
+    """Real LibreOffice, headless, writes its lock beside the document it
+    opens, as on a desktop. While it runs, the lock holds; once it has
+    crashed (killed), the lock it left is passed over and removed: the
+    reader's edit is kept under its copy name and the fresh document opens.
+    A lock written on another machine, or for another user, still holds."""
+
+    # The reader's edit as LibreOffice can open it: a workbook.
+    EDIT = asset_of(ROW["Button1"])
+
+    def lock(self):
+        return self.home.export_folder / f".~lock.{self.DOCUMENT['file']}#"
+
+    def start_office(self):
+        """LibreOffice of the reader's, with the document open; once its lock is there."""
+        profile = (self.home.path / "office-profile").as_uri()
+        self.office = subprocess.Popen(
+            desktop.reader().command(["soffice", "--headless", "--norestore", f"-env:UserInstallation={profile}",
+                                      str(self.path)]),
+            env=self.home.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        self.assertTrue(wait_until(self.lock().exists, 120), "LibreOffice wrote no lock")
+
+    def crash_office(self):
+        os.killpg(self.office.pid, signal.SIGKILL)
+        self.office.wait()
+        running = lambda: subprocess.run(["pgrep", "-u", str(desktop.reader().uid), "-x", "soffice.bin"],
+                                         capture_output=True).returncode == 0
+        self.assertTrue(wait_until(lambda: not running(), 20), "LibreOffice still runs")
+
+    def tearDown(self):
+        if getattr(self, "office", None) and self.office.poll() is None:
+            os.killpg(self.office.pid, signal.SIGKILL)
+            self.office.wait()
+        super().tearDown()
+
+    def test_a_running_office_suites_lock_holds_and_a_crashed_ones_is_passed_over(self):
+        self.arrange(self.EDIT)
+        self.start_office()
+        locked = self.folder()
+        self.click_fails_with(f"Cannot create file {self.path}.")
+        self.assertEqual(self.folder(), locked)
+
+        self.crash_office()
+        crashed = self.lock().read_text()
+        self.assertEqual(crashed.split(",")[1:3], [desktop.reader().name, socket.gethostname()])
+        for case, user, machine in (("another machine's", desktop.reader().name, "another-machine"),
+                                    ("another user's", "someone-else", socket.gethostname())):
+            with self.subTest(case):
+                self.home.write(self.lock(), f"Someone,{user},{machine},01.01.2026 10:00,file:///profile;")
+                held = self.folder()
+                self.click_fails_with(f"Cannot create file {self.path}.")
+                self.assertEqual(self.folder(), held)
+
+        self.home.write(self.lock(), crashed)
+        self.click()
+        self.assertEqual(self.wait_for_opened(1), [str(self.path)])
+        self.assertEqual(self.folder().get(self.DOCUMENT["file"]), asset_of(self.DOCUMENT))
+        self.assertEqual(list(self.kept_copies().values()), [self.EDIT])
+        self.assertFalse(self.lock().exists(), "the stale lock is gone")
 
 
 class Durability(Export):

@@ -69,6 +69,18 @@ PSID LinkOwner() {
     return linkOwner;
 }
 
+// An ACL that lets everyone change what it is set on, made once it is asked for.
+PACL EveryonesAcl() {
+    static PSECURITY_DESCRIPTOR descriptor = nullptr;
+    static PACL acl = nullptr;
+    if (!descriptor && ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;FA;;;WD)", SDDL_REVISION_1,
+                                                                          &descriptor, nullptr)) {
+        BOOL present = FALSE, defaulted = FALSE;
+        GetSecurityDescriptorDacl(descriptor, &present, &acl, &defaulted);
+    }
+    return acl;
+}
+
 BOOL Fail() {
     SetLastError(ERROR_NETNAME_DELETED);
     return FALSE;
@@ -196,7 +208,10 @@ BOOL WINAPI LayerGetInformation(HANDLE file, LPBY_HANDLE_FILE_INFORMATION inform
 DWORD WINAPI LayerGetSecurity(HANDLE object, SE_OBJECT_TYPE type, SECURITY_INFORMATION information, PSID* owner,
                               PSID* group, PACL* acl, PACL* auditing, PSECURITY_DESCRIPTOR* descriptor) {
     const DWORD result = realGetSecurity(object, type, information, owner, group, acl, auditing, descriptor);
-    if (result == ERROR_SUCCESS && owner && links.count(object) && LinkOwner()) *owner = LinkOwner();
+    if (result == ERROR_SUCCESS && links.count(object) && LinkOwner()) {
+        if (owner) *owner = LinkOwner();
+        if (acl && layer->linkOpenToEveryone) *acl = EveryonesAcl();
+    }
     return result;
 }
 
@@ -226,8 +241,9 @@ BOOL WINAPI LayerSetObjectSecurity(HANDLE object, SECURITY_INFORMATION informati
 
 HINSTANCE WINAPI LayerShellExecute(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
                                    INT show) {
+    // A file elsewhere is named by its whole path.
     const std::wstring name = file ? NameInFolder(file) : L"";
-    if (!name.empty()) Log("shell", name);
+    if (file) Log("shell", name.empty() ? std::wstring(file) : name);
     return realShellExecute(owner, verb, file, parameters, folder, show);
 }
 
