@@ -17,7 +17,6 @@ import signal
 import socket
 import subprocess
 import sys
-import time
 import unittest
 
 import desktop
@@ -27,9 +26,6 @@ from desktop import (Display, Home, Program, ask_to_close, asset_of, button_plac
 PROGRAM, FAILING, PROBE, SHOTS, FILE_LAYER, POSIX_PROGRAM = sys.argv[1:7]
 ROWS = catalogue()
 ROW = {row["control"]: row for row in ROWS}
-# How long a check that nothing happens waits: well beyond the ~0.1 s an
-# export and xdg-open take here.
-NOTHING_WAIT = 2.0
 
 
 def probe(home, *arguments, scale=1):
@@ -50,7 +46,7 @@ def copied_text(home, program, box):
             raise AssertionError("the clipboard does not take the mark")
         program.copy_text(box)
         # A copy ends the holder's ownership, and the holder.
-        wait_until(lambda: holder.poll() is not None, NOTHING_WAIT)
+        wait_until(lambda: holder.poll() is not None, 5)
         copied = probe(home, "clipboard")
     finally:
         holder.kill()
@@ -226,10 +222,15 @@ class ReadersCopy(Desktop):
         self.assertEqual(kept.stat().st_mode & 0o222, 0, "the kept copy stays read-only")
 
     def test_a_double_click_exports_once(self):
+        self.restart("")
         self.program.click(*self.button_centre("Button1"), count=2)
         self.wait_for_opened(1)
-        time.sleep(NOTHING_WAIT)
-        self.assertEqual(len(self.home.opened()), 1)
+        # The program asks in turn: a second request of the double click
+        # would come before a later click's.
+        self.program.click(*self.button_centre("Button5"))
+        self.wait_for_opened(2)
+        self.assertEqual([line for line in self.layer_log() if line.startswith("open ")],
+                         [f"open {ROW['Button1']['file']}", f"open {ROW['Button5']['file']}"])
 
 
 class Keyboard(Desktop):
@@ -262,10 +263,14 @@ class Keyboard(Desktop):
         self.assertEqual(self.wait_for_opened(2), [str(self.home.export_folder / ROW["Button5"]["file"])] * 2)
 
     def test_enter_space_and_escape_on_the_tab_do_nothing(self):
-        self.program.keys("Return", "space", "Escape")
-        time.sleep(NOTHING_WAIT)
-        self.assertEqual(self.home.opened(), [])
-        self.assertEqual(list(self.home.export_folder.iterdir()), [])
+        self.restart("")
+        # Space on the first button afterwards: its request is the first.
+        self.program.keys("Return", "space", "Escape", "Tab", "space")
+        path = self.home.export_folder / ROW["Button1"]["file"]
+        self.assertEqual(self.wait_for_opened(1), [str(path)])
+        self.assertEqual([line for line in self.layer_log() if line.startswith("open ")],
+                         [f"open {path.name}"])
+        self.assertEqual(list(self.home.export_folder.iterdir()), [path])
         self.assertEqual(len(self.program.windows()), 1)
 
 
@@ -802,9 +807,15 @@ class OpenerOutlivesTheWindow(Desktop):
         self.quit_application()
 
     def test_an_application_that_quits_with_an_error_is_not_reported(self):
-        self.click_and_wait_for_the_application()
+        application = self.click_and_wait_for_the_application()
+        opener = int(pathlib.Path(f"/proc/{application}/stat").read_text().rsplit(")", 1)[1].split()[1])
         self.quit_application()
-        self.assertFalse(wait_until(lambda: len(self.program.windows()) > 1, NOTHING_WAIT), "no box")
+        # xdg-open's end is taken once the program has reaped it; a later
+        # click's request shows its loop went on past that.
+        self.assertTrue(wait_until(lambda: not pathlib.Path(f"/proc/{opener}").exists(), 20), "xdg-open ended")
+        self.program.click(*self.button_centre("Button1"))
+        self.wait_for_opened(2)
+        self.assertEqual(len(self.program.windows()), 1, "no box")
 
 
 class OpenerOutlivesTheWindowWithoutLinuxWatch(OpenerOutlivesTheWindow):

@@ -9,7 +9,9 @@
 //                               "unlink NAME RESULT", "flock WHERE RESULT"
 //                               (WHERE: "." for the folder, a name in it, or
 //                               "outside"), "fchmod WHERE MODE RESULT"
-//                               (RESULT: ok, ignored, or the errno)
+//                               (RESULT: ok, ignored, or the errno), "open
+//                               NAME" (the desktop's opener started for a file
+//                               in the folder, as the program starts it)
 //   TERVALEN_FILE_LAYER         what the folder does, comma-separated:
 //     nfs                  a rename that may not replace is refused with
 //                          EINVAL, as NFS refuses RENAME_NOREPLACE
@@ -36,6 +38,7 @@
 // The office's save writes "the office's newer save" to a file of its own
 // beside the document and renames it over the document, as LibreOffice does.
 #include <dlfcn.h>
+#include <spawn.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -256,6 +259,17 @@ int fsync(int descriptor) {
         return -1;
     }
     return next(descriptor);
+}
+
+int posix_spawnp(pid_t* child, const char* program, const posix_spawn_file_actions_t* files,
+                 const posix_spawnattr_t* attributes, char* const argv[], char* const environment[]) {
+    static const auto next = Next<int (*)(pid_t*, const char*, const posix_spawn_file_actions_t*,
+                                          const posix_spawnattr_t*, char* const[], char* const[])>("posix_spawnp");
+    for (int at = 1; argv[at]; ++at) {
+        const std::string name = NameInFolder(argv[at]);
+        if (!name.empty()) Log("open " + name);
+    }
+    return next(child, program, files, attributes, argv, environment);
 }
 
 int flock(int descriptor, int operation) {
