@@ -227,11 +227,12 @@ TEST_F(MainWindow, ADoubleClickOnAButtonExportsOnce) {
 }
 
 // Errors from messages that reach the program while its loop waits, or while
-// an error box is up (here clicks sent by another program into a folder that
-// is a plain file), are each reported at once, in turn.
+// an error box is up (here clicks sent by another program for documents whose
+// names the reader's folders hold), are each reported at once, in turn.
 TEST_F(MainWindow, ErrorsRaisedWhileTheLoopWaitsAreEachReportedAtOnce) {
-    test::Remove(kExportFolder);
-    test::WriteFile(kExportFolder, "a file in the folder's place");
+    for (const char* control : {"Button38", "Button1", "Button2"}) {
+        CreateDirectoryW(ExportPathOf(CatalogueRow(control)).c_str(), nullptr);
+    }
     HWND page = Find(L"TTabSheet");
     auto click = [&](const char* control) {
         SendMessageW(page, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(ButtonOf(CatalogueRow(control))));

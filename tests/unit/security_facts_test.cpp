@@ -2,6 +2,7 @@
 // and the administrators may change it, judged from security descriptors
 // built by hand: Wine keeps none that a program sets, so the judgement is
 // tested on the descriptors Windows gives.
+#include "owners.h"
 #include "private_security.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +12,6 @@
 #include <string>
 
 namespace {
-
-std::wstring CurrentUserSid() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return L"";
-    alignas(TOKEN_USER) BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
-    DWORD length = 0;
-    const bool read = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &length);
-    CloseHandle(token);
-    LPWSTR text = nullptr;
-    if (!read || !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) return L"";
-    std::wstring sid = text;
-    LocalFree(text);
-    return sid;
-}
 
 // Another user of the same computer.
 constexpr wchar_t kAnother[] = L"S-1-5-21-1004336348-1177238915-682003330-1001";
@@ -41,7 +28,7 @@ class SecurityFacts : public ::testing::TestWithParam<Descriptor> {};
 
 TEST_P(SecurityFacts, TellWhoOwnsItAndWhetherOthersMayChangeIt) {
     std::wstring sddl = GetParam().sddl;
-    const std::wstring reader = CurrentUserSid();
+    const std::wstring reader = test::CurrentUserSid();
     ASSERT_FALSE(reader.empty());
     for (std::size_t at; (at = sddl.find(L"READER")) != std::wstring::npos;) sddl.replace(at, 6, reader);
     PSECURITY_DESCRIPTOR descriptor = nullptr;
