@@ -33,7 +33,8 @@ void EnsureExportFolder() noexcept;
 // no longer run. Called at start-up, before this process has written any, so
 // its own id counts as ended too. Makes no folder, touches nothing else,
 // nothing in a folder that cannot be used, and reports nothing. A click that
-// changes a folder removes them there too (RemoveStaleTemporaryFilesIn).
+// uses another export folder removes them there first
+// (RemoveStaleTemporaryFilesIn).
 void RemoveStaleTemporaryFiles() noexcept;
 
 // The same in an open folder that can be used, at a moment when this process

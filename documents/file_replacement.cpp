@@ -1,7 +1,6 @@
 #include "file_replacement.h"
 
 #include "exceptions.h"
-#include "export_folder.h"
 #include "file_rules.h"
 #include "file_stream.h"
 #include "file_system.h"
@@ -145,8 +144,6 @@ bool WriteFileReplacing(const TFolder& folder, const std::string& name, const st
     found = Look(folder, name, data, size);
     if (found == TFound::TheDocument) return true;
     if (found == TFound::AnotherUsers) return false;
-    // No temporary file of this process is in the folder now.
-    RemoveStaleTemporaryFilesIn(folder);
 
     const std::string path = folder.PathOf(name);
     std::optional<TemporaryFile> fresh;

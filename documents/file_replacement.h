@@ -24,11 +24,10 @@ class TFolder;
 // The bytes always go first to a temporary file beside `name`, the reader's
 // alone, in one write request, and to the disk; only a complete one is moved
 // into place, so a failure anywhere leaves every file as it was and no
-// temporary file behind. Before that, crashed runs' temporary files in the
-// folder go. Another program may change the folder meanwhile (a second copy
-// of this program clicked at the same moment, an office application saving):
-// a step that finds the folder changed looks again and goes on from what is
-// there.
+// temporary file behind. Another program may change the folder meanwhile (a
+// second copy of this program clicked at the same moment, an office
+// application saving): a step that finds the folder changed looks again and
+// goes on from what is there.
 // Throws EFCreateError naming the file's path when the file cannot be kept
 // or replaced (held open for good, a folder of the reader's of that name, a
 // file system that cannot keep it safely) and EWriteError when the write

@@ -45,6 +45,9 @@ void OpenEmbeddedDocument(const TDocumentEntry& entry, WindowRef owner) {
         TFolder folder(*path, true);
         if (UseFolder(folder) != TFolderUse::Usable) continue;
         if (!document) document.emplace(std::string(entry.ResourceName), "FILE");
+        // The fixed folder is cleared of crashed runs' files at start-up,
+        // another each time a click uses it.
+        if (which != TExportFolder::Fixed) RemoveStaleTemporaryFilesIn(folder);
         if (!WriteFileReplacing(folder, name, document->Memory(), document->Size())) continue;
         const std::string exported = folder.PathOf(name);
         ShellOpen(owner, exported, [exported] { ReportNothingOpened(exported); });
