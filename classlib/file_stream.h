@@ -13,7 +13,7 @@ class TFolder;
 class TFileStream {
 public:
     // Creates the file `name` in `folder`, which must not exist yet, with no
-    // sharing, the user's alone (as TFolderFile::MakePrivate leaves a file).
+    // sharing, the user's alone from its creation (nobody else may change it).
     // Throws EFCreateError naming `reportedName`: the name the user knows.
     TFileStream(const TFolder& folder, std::string_view name, const std::string& reportedName);
     ~TFileStream();

@@ -9,8 +9,9 @@
 #include <vector>
 
 // The few file-system operations the export needs besides writing a file,
-// all on one folder of the user's own that is held open while they run: it
-// cannot be swapped for another meanwhile, and each name is looked up in it.
+// all on one folder that is held open while they run: it cannot be swapped
+// for another meanwhile, and each name is looked up in it. They report what
+// is; what may be used is decided above them (documents/file_rules.h).
 // Paths and names are the program's UTF-8 text.
 
 // The character between a folder and a name in a path.
@@ -21,9 +22,9 @@ extern const char PathSeparator;
 std::string UserFolderPath(std::string_view name);
 
 // The folder `name` in a place that is the user's alone, for when the one
-// above belongs to someone else: in the user's Documents on Windows (wherever
-// the user keeps them); none on Linux, where the home folder is the user's
-// own already.
+// above cannot be used: in the user's Documents on Windows (wherever the user
+// keeps them); none on Linux, where the home folder is the user's own
+// already.
 std::optional<std::string> PrivateUserFolderPath(std::string_view name);
 
 // What is under a name now.
@@ -32,6 +33,33 @@ struct TFileStatus {
     bool folder = false;
     bool readOnly = false;
     std::uint64_t size = 0;
+};
+
+// Who owns a file, a folder or a link, as the system reports it.
+enum class TOwner {
+    Reader,          // the user this program runs as
+    System,          // the system itself (Windows: LocalSystem; POSIX: root)
+    Administrators,  // the administrators (Windows only)
+    Another,         // anyone else
+    Unknown          // the owner could not be read
+};
+
+// What is at a path or under a name, not followed if it is a link.
+enum class TEntryKind { Nothing, File, Folder, Link, Other };
+
+// What the system reports of one file, folder or link. The file services
+// report it; documents/file_rules.h decides what may be used.
+struct TEntryFacts {
+    TEntryKind kind = TEntryKind::Nothing;
+    TOwner owner = TOwner::Unknown;
+    // Someone besides the reader, the system and the administrators may
+    // change it: write to it, add or remove names in it, rename or delete it,
+    // or change who may (Windows: its ACL; POSIX: the group's and others'
+    // write bits, with or without the sticky bit). A POSIX link itself can
+    // be changed by nobody.
+    bool othersMayChange = true;
+    // How many names the file has in all (hard links).
+    std::uint64_t names = 1;
 };
 
 // Why a rename failed, as far as deciding what to do next goes: try again,
@@ -55,35 +83,42 @@ enum class TRenameError {
 // else changes (its own temporary file).
 enum class TRenamedFile { Shared, Own };
 
-// A folder of the user's own, open for as long as the object lives. Another
-// user's folder is never used: only the user (on Windows also the system and
-// the administrators) may own it, or a link to it, and only they may write in
-// it once it is open (see TFolder::Open).
+// A folder, open for as long as the object lives, through which its files
+// are reached: it cannot be swapped for another meanwhile, and each name is
+// looked up in it. It reports what it is; whether it may take documents is
+// decided above the class layer (documents/file_rules.h).
 class TFolder {
 public:
-    enum class TState {
-        Open,     // the user's own, and theirs alone
-        Another,  // someone else's, or the user's but not theirs to guard
-        Unusable  // nothing there that can be made or opened (a file, no drive, refused)
-    };
-
-    // Opens the folder at `path`; when `make` says so, a missing one is made
-    // first, the user's alone. A folder that others may write in is made the
-    // user's alone (Windows: a protected ACL for the user, the system and the
-    // administrators; Linux: without group and others' write bits, unless it
-    // has the sticky bit). A link is followed only when the user made it.
+    // Opens what is at `path` itself, never through a link: a folder, or
+    // the link's own entry. When `make` says so, a missing folder is made
+    // first, the reader's alone from its creation (Windows: a protected ACL
+    // for the reader, the system and the administrators; POSIX: no write
+    // bits for the group and others).
     TFolder(const std::string& path, bool make) noexcept;
     ~TFolder();
     TFolder(const TFolder&) = delete;
     TFolder& operator=(const TFolder&) = delete;
 
-    TState State() const noexcept { return state_; }
-    // As it was opened: the path given, or, on Windows, where the user's
-    // own link leads.
+    // What is at the path: once FollowLink has opened where a link leads,
+    // what is there.
+    const TEntryFacts& Facts() const noexcept { return facts_; }
+    // Whether a folder is open; everything below needs one.
+    bool IsOpen() const noexcept;
+    // Opens where the link at the path leads, as this folder from now on,
+    // and reads its facts; false when that is no folder or cannot be opened.
+    bool FollowLink() noexcept;
+    // Takes every right to change the open folder from anyone but the
+    // reader, the system and the administrators, on the folder itself only,
+    // never on what is in it (Windows: its own ACL, protected; POSIX: the
+    // group's and others' write bits), then reads its facts back; false when
+    // that could not be asked for. What counts is Facts() afterwards.
+    bool CloseToOthers() noexcept;
+
+    // As it was opened: the path given, or, on Windows, where the link
+    // followed leads.
     const std::string& Path() const noexcept { return path_; }
     std::string PathOf(std::string_view name) const;
 
-    // The rest needs an open folder.
     TFileStatus Status(std::string_view name) const noexcept;
     // Gives `from` the name `to`; never replaces a file that has that name.
     // Where the file system has no such rename, only an Own file is renamed:
@@ -96,9 +131,10 @@ public:
     void Sync() const noexcept;
     // The names of the files (not folders) directly in the folder.
     std::vector<std::string> FileNames() const;
-    // Deletes the file `name` when it is the user's own (on Windows also the
-    // system's or the administrators'); anything else stays. Reports nothing.
-    void RemoveOwnFile(std::string_view name) const noexcept;
+    // Deletes the file `name` when `mayRemove` allows it for what the file
+    // is, read through the handle that deletes (on POSIX, which deletes by
+    // name, just before); anything else stays. Reports nothing.
+    void RemoveFileIf(std::string_view name, bool (*mayRemove)(const TEntryFacts&)) const noexcept;
 
     // The open folder, defined by each platform for its files and locks.
     struct TNative;
@@ -106,11 +142,11 @@ public:
 
 private:
     std::string path_;
-    TState state_ = TState::Unusable;
+    TEntryFacts facts_;
     std::unique_ptr<TNative> native_;
 };
 
-// A file of an open folder, opened to be looked at: its owner and bytes are
+// A file of an open folder, opened to be looked at: its facts and bytes are
 // those of the file it then acts on, which nobody can rename, delete or
 // replace while it is open. Other programs may keep it open meanwhile, for
 // reading and writing (an office application showing it).
@@ -121,17 +157,12 @@ public:
     TFolderFile(const TFolderFile&) = delete;
     TFolderFile& operator=(const TFolderFile&) = delete;
 
-    bool Exists() const noexcept;
-    bool IsFolder() const noexcept;
-    // Owned by the user (on Windows also by the system or the
-    // administrators); false where the owner cannot be read.
-    bool IsOwn() const noexcept;
+    // What is under the name, as it was when it was opened; kind Nothing
+    // also where the folder is not open.
+    const TEntryFacts& Facts() const noexcept;
     // Holds exactly these bytes (sizes compared first, the file read only
     // when they agree); false when it holds others or cannot be read.
     bool Holds(const std::byte* data, std::size_t size) const noexcept;
-    // Makes it the user's alone, as a new file of the folder is: nobody else
-    // may write, rename, delete or re-permit it. False when it cannot be.
-    bool MakePrivate() noexcept;
 
     // The open file, defined by each platform.
     struct TNative;

@@ -1,24 +1,36 @@
 #include "export_folder.h"
 
+#include "file_rules.h"
 #include "file_system.h"
 #include "process.h"
 #include "temporary_name.h"
 
-std::optional<std::string> ExportFolder(int place) {
-    switch (place) {
-        case 0:
+namespace {
+
+bool IsStaleTemporaryFile(const std::string& name) {
+    const auto owner = TemporaryFileOwner(name);
+    return owner && (*owner == CurrentProcessId() || !ProcessIsRunning(*owner));
+}
+
+}  // namespace
+
+std::optional<std::string> ExportFolder(TExportFolder which) {
+    switch (which) {
+        case TExportFolder::Fixed:
             return UserFolderPath("Tervalen");
-        case 1:
+        case TExportFolder::InDocuments:
             return PrivateUserFolderPath("Tervalen");
-        default:
-            return std::nullopt;
     }
+    return std::nullopt;
 }
 
 void EnsureExportFolder() noexcept {
     try {
-        for (int place = 0; const std::optional<std::string> path = ExportFolder(place); ++place) {
-            if (TFolder(*path, true).State() != TFolder::TState::Another) return;
+        for (const TExportFolder which : kExportFolders) {
+            const std::optional<std::string> path = ExportFolder(which);
+            if (!path) continue;
+            TFolder folder(*path, true);
+            if (UseFolder(folder) == TFolderUse::Usable) return;
         }
     } catch (...) {
         // Out of memory for a path: the click makes the folder.
@@ -27,17 +39,25 @@ void EnsureExportFolder() noexcept {
 
 void RemoveStaleTemporaryFiles() noexcept {
     try {
-        for (int place = 0; const std::optional<std::string> path = ExportFolder(place); ++place) {
-            const TFolder folder(*path, false);
-            if (folder.State() == TFolder::TState::Another) continue;
-            if (folder.State() != TFolder::TState::Open) return;
-            for (const std::string& name : folder.FileNames()) {
-                const auto owner = TemporaryFileOwner(name);
-                if (owner && (*owner == CurrentProcessId() || !ProcessIsRunning(*owner))) folder.RemoveOwnFile(name);
-            }
+        for (const TExportFolder which : kExportFolders) {
+            const std::optional<std::string> path = ExportFolder(which);
+            if (!path) continue;
+            TFolder folder(*path, false);
+            if (UseFolder(folder) != TFolderUse::Usable) continue;
+            RemoveStaleTemporaryFilesIn(folder);
             return;
         }
     } catch (...) {
-        // Out of memory while listing: the files wait for the next start.
+        // Out of memory for a path: the files wait for a click or the next start.
+    }
+}
+
+void RemoveStaleTemporaryFilesIn(const TFolder& folder) noexcept {
+    try {
+        for (const std::string& name : folder.FileNames()) {
+            if (IsStaleTemporaryFile(name)) folder.RemoveFileIf(name, MayRemove);
+        }
+    } catch (...) {
+        // Out of memory while listing: the files wait for a later click.
     }
 }

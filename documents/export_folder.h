@@ -3,24 +3,40 @@
 #include <optional>
 #include <string>
 
-// The folders that may receive the exported documents, by the order in which
-// they are tried: place 0 is "c:\Tervalen" on Windows, "~/Tervalen" on Linux;
-// place 1, on Windows only, "Tervalen" in the reader's own Documents, used
-// where the one before is another user's (see TFolder). Nothing past the
-// last. A place is found only when it is asked for: finding the Documents
-// loads the shell's library, which a reader who owns c:\Tervalen never needs.
-std::optional<std::string> ExportFolder(int place);
+class TFolder;
 
-// Makes the first export folder that is not another user's when it is
-// missing, the reader's alone. A failure (no drive C:, access refused, a file
-// of that name) is not reported here: it shows when a document is written
-// into the folder.
+// The folders that may receive the exported documents, in the order they
+// are tried: a document goes into the first that can be used (see
+// UseFolder in file_rules.h) and where no other user's file has its name.
+enum class TExportFolder {
+    // "c:\Tervalen" on Windows, "~/Tervalen" on Linux.
+    Fixed,
+    // On Windows only, "Tervalen" in the reader's own Documents (wherever
+    // the reader keeps them): where the fixed one cannot be made or used.
+    InDocuments
+};
+inline constexpr TExportFolder kExportFolders[] = {TExportFolder::Fixed, TExportFolder::InDocuments};
+
+// The path of that folder; none where the platform has no such folder. Found
+// only when asked for: finding the Documents loads the shell's library,
+// which a reader who can use c:\Tervalen never needs.
+std::optional<std::string> ExportFolder(TExportFolder which);
+
+// Makes the first export folder that can be used when it is missing, the
+// reader's alone. A failure (no folder can be made or used) is not reported
+// here: it shows when a document is written into the folder.
 void EnsureExportFolder() noexcept;
 
 // Deletes the temporary files that runs which ended without cleaning up
-// (a crash, a power cut) left in the first export folder that is not another
-// user's: files of the reader's named as the export names them, of processes
-// that no longer run. Called at start-up, before this process has written
-// any, so its own id counts as ended too. Makes no folder, touches nothing
-// else, nothing in another user's folder, and reports nothing.
+// (a crash, a power cut) left in the first export folder that can be used:
+// files of a trusted owner named as the export names them, of processes that
+// no longer run. Called at start-up, before this process has written any, so
+// its own id counts as ended too. Makes no folder, touches nothing else,
+// nothing in a folder that cannot be used, and reports nothing. A click that
+// uses another export folder removes them there first
+// (RemoveStaleTemporaryFilesIn).
 void RemoveStaleTemporaryFiles() noexcept;
+
+// The same in an open folder that can be used, at a moment when this process
+// has no temporary file in it.
+void RemoveStaleTemporaryFilesIn(const TFolder& folder) noexcept;

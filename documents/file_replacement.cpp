@@ -1,6 +1,7 @@
 #include "file_replacement.h"
 
 #include "exceptions.h"
+#include "file_rules.h"
 #include "file_stream.h"
 #include "file_system.h"
 #include "folder_lock.h"
@@ -31,7 +32,7 @@ public:
           stream_(folder, name_, reportedName) {}
     ~TemporaryFile() {
         stream_.Close();
-        if (!kept_) folder_.RemoveOwnFile(name_);
+        if (!kept_) folder_.RemoveFileIf(name_, MayRemove);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -66,17 +67,46 @@ private:
 };
 
 // What the name holds when looked at.
-enum class TFound { Nothing, TheDocument, OtherBytes, AnotherUsersFile };
+enum class TFound {
+    Nothing,
+    // The document's bytes, the reader's alone: opened as it is.
+    TheDocument,
+    // The document's bytes in a file that others could have opened for
+    // writing, or that has another name: replaced by a fresh file.
+    TheDocumentOpenToOthers,
+    // A trusted owner's file (or link) with other bytes: kept under its
+    // copy name.
+    ReadersFile,
+    // Another user's file, folder or link: left as it is, and the document
+    // goes elsewhere.
+    AnotherUsers
+};
 
-// The owner and the bytes are read through the file's own handle, and the
-// document is made the reader's alone through it, before anyone opens it.
+// The owner, the bytes and who else may change them are read through the
+// file's own handle.
 TFound Look(const TFolder& folder, const std::string& name, const std::byte* data, std::size_t size) {
-    TFolderFile file(folder, name);
-    if (!file.Exists()) return TFound::Nothing;
-    if (file.IsFolder()) throw EFCreateError(folder.PathOf(name));
-    if (!file.IsOwn()) return TFound::AnotherUsersFile;
-    if (!file.Holds(data, size)) return TFound::OtherBytes;
-    return file.MakePrivate() ? TFound::TheDocument : TFound::AnotherUsersFile;
+    const TFolderFile file(folder, name);
+    const TEntryFacts& facts = file.Facts();
+    if (facts.kind == TEntryKind::Nothing) return TFound::Nothing;
+    if (!IsTrustedOwner(facts.owner)) return TFound::AnotherUsers;
+    if (facts.kind == TEntryKind::Folder) throw EFCreateError(folder.PathOf(name));
+    if (!file.Holds(data, size)) return TFound::ReadersFile;
+    return IsReadersAlone(facts) ? TFound::TheDocument : TFound::TheDocumentOpenToOthers;
+}
+
+// The document's bytes, the reader's alone: what a copy of the program moves
+// in. Closed again at once, so that it can be renamed.
+bool IsFreshDocument(const TFolder& folder, const std::string& name, const std::byte* data, std::size_t size) {
+    const TFolderFile file(folder, name);
+    return file.Holds(data, size) && IsReadersAlone(file.Facts());
+}
+
+// A copy that holds just the document (the one set aside because others
+// could change it) is not the reader's work: it goes, unless someone changed
+// it meanwhile.
+void RemoveIfTheDocument(const TFolder& folder, const std::optional<std::string>& copy, const std::byte* data,
+                         std::size_t size) {
+    if (copy && TFolderFile(folder, *copy).Holds(data, size)) folder.RemoveFileIf(*copy, MayRemove);
 }
 
 // Renames the file `name` to the first free copy name; the copy's name,
@@ -113,11 +143,18 @@ bool WriteFileReplacing(const TFolder& folder, const std::string& name, const st
     const TFolderLock lock(folder, kFolderLockWait);
     found = Look(folder, name, data, size);
     if (found == TFound::TheDocument) return true;
-    if (found == TFound::AnotherUsersFile) return false;
+    if (found == TFound::AnotherUsers) return false;
 
     const std::string path = folder.PathOf(name);
-    TemporaryFile fresh(folder, path);
-    fresh.Write(data, size);
+    std::optional<TemporaryFile> fresh;
+    try {
+        fresh.emplace(folder, path);
+    } catch (const EFCreateError&) {
+        // The folder takes no new file (the reader may not write there,
+        // read-only media): the document belongs elsewhere.
+        return false;
+    }
+    fresh->Write(data, size);
     const FolderSync sync(folder);
     const TRenameBudget budget;
     // The reader's file, under the copy name this click gave it.
@@ -132,30 +169,34 @@ bool WriteFileReplacing(const TFolder& folder, const std::string& name, const st
     // change the folder between a look and the step taken on it: a step that
     // finds it changed looks again and goes on from what is there now.
     for (;; found = Look(folder, name, data, size)) {
-        if (found == TFound::TheDocument) return true;
+        if (found == TFound::TheDocument) {
+            RemoveIfTheDocument(folder, kept, data, size);
+            return true;
+        }
         // Only the reader's programs write in the folder once it is open;
         // another user's file found now came from outside the program.
-        if (found == TFound::AnotherUsersFile) giveUp();
-        if (found == TFound::OtherBytes) {
+        if (found == TFound::AnotherUsers) giveUp();
+        if (found == TFound::ReadersFile || found == TFound::TheDocumentOpenToOthers) {
             const std::optional<std::string> copy = KeepReadersCopy(folder, name, budget);
             if (!copy) {
                 if (budget.Spent()) giveUp();
                 continue;
             }
-            if (TFolderFile(folder, *copy).Holds(data, size)) {
+            if (IsFreshDocument(folder, *copy, data, size)) {
                 // Another program's fresh document, moved in after the look:
                 // it goes back, or, where the name is taken again, it goes.
                 if (folder.Rename(*copy, name, TRenamedFile::Shared) != TRenameError::None) {
-                    folder.RemoveOwnFile(*copy);
+                    folder.RemoveFileIf(*copy, MayRemove);
                 }
                 if (budget.Spent()) giveUp();
                 continue;
             }
             kept = copy;
         }
-        const TRenameError moved = RenamePatiently(folder, fresh.Name(), name, TRenamedFile::Own, budget);
+        const TRenameError moved = RenamePatiently(folder, fresh->Name(), name, TRenamedFile::Own, budget);
         if (moved == TRenameError::None) {
-            fresh.Keep();
+            fresh->Keep();
+            RemoveIfTheDocument(folder, kept, data, size);
             return true;
         }
         if (moved != TRenameError::TargetExists || budget.Spent()) giveUp();

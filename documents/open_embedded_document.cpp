@@ -3,6 +3,7 @@
 #include "exceptions.h"
 #include "export_folder.h"
 #include "file_replacement.h"
+#include "file_rules.h"
 #include "file_system.h"
 #include "resource_stream.h"
 #include "shell.h"
@@ -24,7 +25,7 @@ namespace {
 }  // namespace
 
 std::string ExportPath(const TDocumentEntry& entry) {
-    std::string path = *ExportFolder(0);
+    std::string path = *ExportFolder(TExportFolder::Fixed);
     path += PathSeparator;
     path += entry.FileName;
     return path;
@@ -35,17 +36,23 @@ void OpenEmbeddedDocument(const TDocumentEntry& entry, WindowRef owner) {
     // Looked up once a folder is made: a click leaves the folder there even
     // when the document is missing.
     std::optional<TResourceStream> document;
-    for (int place = 0; const std::optional<std::string> path = ExportFolder(place); ++place) {
+    for (const TExportFolder which : kExportFolders) {
+        const std::optional<std::string> path = ExportFolder(which);
+        if (!path) continue;
         // Held open until the shell has the document: the folder cannot be
         // swapped for another under the path it is handed.
-        const TFolder folder(*path, true);
-        if (folder.State() == TFolder::TState::Another) continue;
+        TFolder folder(*path, true);
+        if (UseFolder(folder) != TFolderUse::Usable) continue;
         if (!document) document.emplace(std::string(entry.ResourceName), "FILE");
-        if (folder.State() == TFolder::TState::Unusable) throw EFCreateError(folder.PathOf(name));
+        // The fixed folder is cleared of crashed runs' files at start-up,
+        // another each time a click uses it.
+        if (which != TExportFolder::Fixed) RemoveStaleTemporaryFilesIn(folder);
         if (!WriteFileReplacing(folder, name, document->Memory(), document->Size())) continue;
         const std::string exported = folder.PathOf(name);
         ShellOpen(owner, exported, [exported] { ThrowNothingOpened(exported); });
         return;
     }
+    // A missing document is told before a folder that cannot take it.
+    if (!document) document.emplace(std::string(entry.ResourceName), "FILE");
     throw EFCreateError(ExportPath(entry));
 }

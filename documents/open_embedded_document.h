@@ -5,13 +5,14 @@
 
 #include <string>
 
-// Where a document is written while the first export folder is the reader's
-// own: that folder, the path separator, its file name.
+// Where a document is written while the fixed export folder can be used:
+// that folder, the path separator, its file name.
 std::string ExportPath(const TDocumentEntry& entry);
 
 // Writes the document embedded under type "FILE" and the entry's resource
-// name, byte for byte, into the first export folder that is the reader's own
-// and where no other user's file has its name, then asks the shell to open it
+// name, byte for byte, into the first export folder that can be used, takes
+// new files and where no other user's file has its name (see
+// WriteFileReplacing), then asks the shell to open it
 // on behalf of `owner`. Throws EResNotFound when the document is not
 // embedded, EFCreateError or EWriteError when it cannot be written (naming
 // ExportPath when no folder can take it). Where the shell tells the reader

@@ -27,7 +27,7 @@ endfunction()
 
 tervalen_x86_test(unit root-1251 unit_tests.exe)
 tervalen_x86_test(resources root-1251 resources_tests.exe)
-tervalen_x86_test(export root-1251 export_tests.exe --gtest_filter=-${ONLY_UNDER_LIMIT})
+tervalen_x86_test(export root-1251 export_tests.exe --gtest_filter=-${ONLY_UNDER_LIMIT}:${ONLY_UNPRIVILEGED})
 # Start-up, the title rule, the failed start's box, every button's export and
 # shell request, the error box while running.
 tervalen_x86_test(e2e root-1251 e2e_tests.exe --gtest_filter=${E2E_ON_THE_HARNESS_SCREEN})

@@ -1,7 +1,7 @@
 #pragma once
 
-// Internal to the class layer on POSIX systems: the two calls it needs
-// beyond POSIX. Each system that has them implements them in a folder of its
+// Internal to the class layer on POSIX systems: the calls it needs beyond
+// POSIX. Each system that has them implements them in a folder of its
 // own (linux/); on any other, posix/no_extensions.cpp answers ENOSYS, and the
 // callers do without them as they do where a file system lacks the first.
 #include "descriptor.h"
@@ -18,3 +18,8 @@ int RenameNoReplace(int fromFolder, const char* fromName, int toFolder, const ch
 // A descriptor that becomes readable once the process `process` has ended,
 // without reaping it; -1 with errno ENOSYS where the system has none.
 TDescriptor ProcessEndDescriptor(pid_t process) noexcept;
+
+// Whether a process of `user` runs the program `name` (its command name, as
+// the system keeps it): 1 yes, 0 no, -1 with errno ENOSYS where the system
+// cannot tell.
+int UserRunsProgram(uid_t user, const char* name) noexcept;

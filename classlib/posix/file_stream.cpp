@@ -12,7 +12,7 @@ struct TFileStream::TNative {
 };
 
 TFileStream::TFileStream(const TFolder& folder, std::string_view name, const std::string& reportedName) {
-    if (folder.State() != TFolder::TState::Open) throw EFCreateError(reportedName);
+    if (!folder.IsOpen()) throw EFCreateError(reportedName);
     // Only the user may write it: a umask takes bits away, never adds them.
     TDescriptor file(openat(folder.Native().folder.Get(), std::string(name).c_str(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));

@@ -3,6 +3,7 @@
 #include "descriptor.h"
 #include "extensions.h"
 #include "folder_native.h"
+#include "office_lock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,8 +28,28 @@ uid_t OwnUser() noexcept {
 }
 
 // Write bits of the group and of others: a folder or a file that has them
-// (and no sticky bit) lets other users change what is in it.
+// lets other users change it, and a folder with them, sticky bit or not,
+// lets them take names in it.
 constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
+
+TOwner OwnerOf(uid_t user) noexcept {
+    if (user == OwnUser()) return TOwner::Reader;
+    return user == 0 ? TOwner::System : TOwner::Another;
+}
+
+TEntryKind KindOf(mode_t mode) noexcept {
+    if (S_ISREG(mode)) return TEntryKind::File;
+    if (S_ISDIR(mode)) return TEntryKind::Folder;
+    return S_ISLNK(mode) ? TEntryKind::Link : TEntryKind::Other;
+}
+
+TEntryFacts FactsOf(const struct stat& status) noexcept {
+    return {.kind = KindOf(status.st_mode),
+            .owner = OwnerOf(status.st_uid),
+            // A link's own mode means nothing: nobody can change where it leads.
+            .othersMayChange = !S_ISLNK(status.st_mode) && (status.st_mode & kOthersWrite) != 0,
+            .names = static_cast<std::uint64_t>(status.st_nlink)};
+}
 
 // The folder's listing, on a descriptor of its own; closed on every way out.
 class Listing {
@@ -48,43 +69,11 @@ private:
     DIR* listing_;
 };
 
-// Opens the folder at `path`; a symbolic link there only when the user made
-// it (nobody else may then have chosen where it leads).
-TDescriptor OpenFolder(const std::string& path) {
-    TDescriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (folder) return folder;
-    // Refused for a link there (ELOOP, or ENOTDIR alongside O_DIRECTORY):
-    // whose link it is decides.
-    struct stat link {};
-    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid != OwnUser()) return folder;
-    return TDescriptor(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-}
-
-// Whether what is at `path` (not followed) belongs to another user.
-bool IsAnotherUsers(const std::string& path) {
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0 && status.st_uid != OwnUser();
-}
-
 TRenameError RenameErrorOf(int error) noexcept {
     if (error == EEXIST) return TRenameError::TargetExists;
     if (error == EACCES || error == EPERM) return TRenameError::AccessDenied;
     if (error == ENOENT) return TRenameError::SourceMissing;
     return TRenameError::Other;
-}
-
-// LibreOffice marks a document it has open with a lock file beside it,
-// ".~lock.<name>#", on every system it runs on. A POSIX system has no sharing
-// modes to refuse a rename of it: the office application would go on showing
-// the renamed file under its old window.
-bool IsOpenInOffice(int folder, std::string_view name) noexcept {
-    try {
-        const std::string lock = ".~lock." + std::string(name) + "#";
-        struct stat status {};
-        return fstatat(folder, lock.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-    } catch (...) {
-        return true;  // out of memory for the name: held, as the safe answer
-    }
 }
 
 }  // namespace
@@ -98,26 +87,40 @@ TFolder::TFolder(const std::string& path, bool make) noexcept : native_(new (std
     if (!native_) return;
     // Only the user may write in it: a umask takes bits away, never adds them.
     if (make) mkdir(path.c_str(), 0755);
-    TDescriptor folder = OpenFolder(path);
+    TDescriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
-    if (!folder || fstat(folder.Get(), &status) != 0) {
-        if (IsAnotherUsers(path)) state_ = TState::Another;
+    if (folder && fstat(folder.Get(), &status) == 0) {
+        facts_ = FactsOf(status);
+        native_->folder = std::move(folder);
         return;
     }
-    if (status.st_uid != OwnUser()) {
-        state_ = TState::Another;
-        return;
-    }
-    // Others who may write in it could swap a document for their own between
-    // its move-in and the application's read; the sticky bit keeps them from
-    // renaming or deleting the user's files.
-    if ((status.st_mode & kOthersWrite) && !(status.st_mode & S_ISVTX) &&
-        fchmod(folder.Get(), status.st_mode & 07777 & ~kOthersWrite) != 0) {
-        state_ = TState::Another;
-        return;
-    }
+    // A link, a file, nothing, or a folder that refuses to be opened: what
+    // is there itself.
+    if (lstat(path.c_str(), &status) == 0) facts_ = FactsOf(status);
+}
+
+bool TFolder::IsOpen() const noexcept { return native_ && native_->folder; }
+
+bool TFolder::FollowLink() noexcept {
+    if (!native_ || facts_.kind != TEntryKind::Link) return false;
+    TDescriptor folder(open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat status {};
+    if (!folder || fstat(folder.Get(), &status) != 0) return false;
+    facts_ = FactsOf(status);
     native_->folder = std::move(folder);
-    state_ = TState::Open;
+    return true;
+}
+
+bool TFolder::CloseToOthers() noexcept {
+    if (!IsOpen()) return false;
+    const int folder = native_->folder.Get();
+    struct stat status {};
+    if (fstat(folder, &status) != 0) return false;
+    const bool asked = fchmod(folder, status.st_mode & 07777 & ~kOthersWrite) == 0;
+    // Read back: a file system that keeps no modes (vfat, some FUSE mounts)
+    // may answer success and change nothing.
+    if (fstat(folder, &status) == 0) facts_ = FactsOf(status);
+    return asked;
 }
 
 TFolder::~TFolder() = default;
@@ -142,7 +145,7 @@ TRenameError TFolder::Rename(std::string_view from, std::string_view to, TRename
     const int folder = native_->folder.Get();
     // A document open in the office application is held, as on Windows. This
     // process's own temporary file is never open there.
-    if (file == TRenamedFile::Shared && IsOpenInOffice(folder, from)) return TRenameError::SharingViolation;
+    if (file == TRenamedFile::Shared && IsHeldByOffice(folder, from)) return TRenameError::SharingViolation;
     std::string fromName, toName;
     try {
         fromName = from;
@@ -182,12 +185,12 @@ std::vector<std::string> TFolder::FileNames() const {
     return names;
 }
 
-void TFolder::RemoveOwnFile(std::string_view name) const noexcept {
+void TFolder::RemoveFileIf(std::string_view name, bool (*mayRemove)(const TEntryFacts&)) const noexcept {
     try {
         const std::string file(name);
         struct stat status {};
         if (fstatat(native_->folder.Get(), file.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            status.st_uid == OwnUser()) {
+            mayRemove(FactsOf(status))) {
             unlinkat(native_->folder.Get(), file.c_str(), 0);
         }
     } catch (...) {
@@ -199,36 +202,36 @@ struct TFolderFile::TNative {
     // Open for reading where it could be (a regular file or a folder);
     // what is there is described by `status` either way.
     TDescriptor file;
-    bool exists = false;
     struct stat status {};
+    TEntryFacts facts;
 };
 
 TFolderFile::TFolderFile(const TFolder& folder, std::string_view name) noexcept
     : native_(new (std::nothrow) TNative) {
-    if (!native_ || folder.State() != TFolder::TState::Open) return;
+    if (!native_ || !folder.IsOpen()) return;
     const int entries = folder.Native().folder.Get();
     try {
         const std::string file(name);
         // Not followed, and not waited for: a link or a fifo under the name is
         // looked at, never what it leads to.
         native_->file = TDescriptor(openat(entries, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        native_->exists = native_->file ? fstat(native_->file.Get(), &native_->status) == 0
-                                        : fstatat(entries, file.c_str(), &native_->status, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool exists = native_->file ? fstat(native_->file.Get(), &native_->status) == 0
+                                          : fstatat(entries, file.c_str(), &native_->status, AT_SYMLINK_NOFOLLOW) == 0;
+        if (exists) native_->facts = FactsOf(native_->status);
     } catch (...) {
-        native_->exists = false;
+        native_->facts = {};
     }
 }
 
 TFolderFile::~TFolderFile() = default;
 
-bool TFolderFile::Exists() const noexcept { return native_ && native_->exists; }
-
-bool TFolderFile::IsFolder() const noexcept { return Exists() && S_ISDIR(native_->status.st_mode); }
-
-bool TFolderFile::IsOwn() const noexcept { return Exists() && native_->status.st_uid == OwnUser(); }
+const TEntryFacts& TFolderFile::Facts() const noexcept {
+    static const TEntryFacts nothing;
+    return native_ ? native_->facts : nothing;
+}
 
 bool TFolderFile::Holds(const std::byte* data, std::size_t size) const noexcept {
-    if (!Exists() || !native_->file || !S_ISREG(native_->status.st_mode) ||
+    if (!native_ || !native_->file || native_->facts.kind != TEntryKind::File ||
         static_cast<std::uint64_t>(native_->status.st_size) != size) {
         return false;
     }
@@ -251,14 +254,5 @@ bool TFolderFile::Holds(const std::byte* data, std::size_t size) const noexcept 
         if (std::memcmp(buffer, data + compared, read) != 0) return false;
         compared += read;
     }
-    return true;
-}
-
-bool TFolderFile::MakePrivate() noexcept {
-    if (!IsOwn() || !native_->file) return false;
-    const mode_t mode = native_->status.st_mode & 07777;
-    if (!(mode & kOthersWrite)) return true;
-    if (fchmod(native_->file.Get(), mode & ~kOthersWrite) != 0) return false;
-    native_->status.st_mode &= ~kOthersWrite;
     return true;
 }

@@ -1,4 +1,4 @@
-// A POSIX system with neither call of extensions.h says so.
+// A POSIX system with none of the calls of extensions.h says so.
 #include "extensions.h"
 
 #include <cerrno>
@@ -11,4 +11,9 @@ int RenameNoReplace(int, const char*, int, const char*) noexcept {
 TDescriptor ProcessEndDescriptor(pid_t) noexcept {
     errno = ENOSYS;
     return TDescriptor();
+}
+
+int UserRunsProgram(uid_t, const char*) noexcept {
+    errno = ENOSYS;
+    return -1;
 }

@@ -14,7 +14,7 @@ TFileStream::TFileStream(const TFolder& folder, std::string_view name, const std
     // The user's alone from the moment it exists, whatever the folder gives
     // its new files.
     TPrivateSecurity security(false);
-    if (folder.State() != TFolder::TState::Open || !security.Attributes()) throw EFCreateError(reportedName);
+    if (!folder.IsOpen() || !security.Attributes()) throw EFCreateError(reportedName);
     const std::wstring path = WideFromText(folder.PathOf(name));
     FileHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, security.Attributes(), CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));

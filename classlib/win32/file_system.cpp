@@ -22,7 +22,7 @@ constexpr DWORD kShareAllButDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kShareAll = kShareAllButDelete | FILE_SHARE_DELETE;
 
 // The folder object at `path`, or the link there itself; with WRITE_DAC
-// where that is granted, to make it the user's alone.
+// where that is granted, to close it to others.
 FileHandle OpenFolderObject(const std::wstring& path, bool followLink) {
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
     constexpr DWORD kLook = READ_CONTROL | FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY | FILE_TRAVERSE;
@@ -49,44 +49,26 @@ bool IsFolder(const BY_HANDLE_FILE_INFORMATION& information) {
     return information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
 }
 
-// The folder at `path`, the user's own and theirs alone, opened; a link the
-// user made is followed, and where it leads is checked as the folder itself.
-TFolder::TState OpenOwnFolder(const std::string& path, bool make, std::string& usedPath,
-                              std::unique_ptr<TFolder::TNative>& native) {
-    const std::wstring wide = WideFromText(path);
-    if (make) {
-        TPrivateSecurity security(true);
-        if (security.Attributes()) CreateDirectoryW(wide.c_str(), security.Attributes());
+// What an open object is, read through its handle (opened with READ_CONTROL).
+TEntryFacts FactsOf(HANDLE object, const BY_HANDLE_FILE_INFORMATION& information) noexcept {
+    const TSecurityFacts security = SecurityFactsOf(object);
+    TEntryKind kind = TEntryKind::File;
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        kind = TEntryKind::Link;
+    } else if (IsFolder(information)) {
+        kind = TEntryKind::Folder;
     }
-    FileHandle named = OpenFolderObject(wide, false);
-    if (!named) {
-        // Something that refuses even to show who owns it is nobody's to use.
-        return GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES ? TFolder::TState::Unusable
-                                                                           : TFolder::TState::Another;
-    }
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(named.get(), &information)) return TFolder::TState::Unusable;
-    if (!LookAtSecurity(named.get()).trustedOwner) return TFolder::TState::Another;
-    if (!(information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        if (!IsFolder(information)) return TFolder::TState::Unusable;
-        if (!MakeAlone(named.get(), true)) return TFolder::TState::Another;
-        native.reset(new TFolder::TNative{std::move(named)});
-        return TFolder::TState::Open;
-    }
-    // A junction or a symbolic link that the user made. It is used by where
-    // it leads, so that the link, changed later, cannot lead the shell
-    // elsewhere.
-    FileHandle target = OpenFolderObject(wide, true);
-    if (!target) return TFolder::TState::Another;
-    if (!GetFileInformationByHandle(target.get(), &information) || !IsFolder(information)) {
-        return TFolder::TState::Unusable;
-    }
-    if (!MakeAlone(target.get(), true)) return TFolder::TState::Another;
-    std::string leadsTo = FinalPathOf(target.get());
-    if (leadsTo.empty()) return TFolder::TState::Unusable;
-    native.reset(new TFolder::TNative{std::move(target)});
-    usedPath = std::move(leadsTo);
-    return TFolder::TState::Open;
+    return {.kind = kind,
+            .owner = security.owner,
+            .othersMayChange = security.othersMayChange,
+            .names = information.nNumberOfLinks};
+}
+
+// Something there that cannot be opened even to see who owns it.
+TEntryFacts UnreadableFacts(const std::wstring& path) noexcept {
+    TEntryFacts facts;
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) facts.kind = TEntryKind::Other;
+    return facts;
 }
 
 TRenameError RenameErrorOf(DWORD error) noexcept {
@@ -113,12 +95,57 @@ TRenameError RenameErrorOf(DWORD error) noexcept {
 TFolder::TFolder(const std::string& path, bool make) noexcept {
     try {
         path_ = path;
-        state_ = OpenOwnFolder(path, make, path_, native_);
+        const std::wstring wide = WideFromText(path);
+        if (make) {
+            TPrivateSecurity security(true);
+            if (security.Attributes()) CreateDirectoryW(wide.c_str(), security.Attributes());
+        }
+        FileHandle named = OpenFolderObject(wide, false);
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!named || !GetFileInformationByHandle(named.get(), &information)) {
+            facts_ = UnreadableFacts(wide);
+            return;
+        }
+        facts_ = FactsOf(named.get(), information);
+        // Held until the object lives no longer, or the link is followed:
+        // nobody can rename, delete or replace it meanwhile.
+        native_.reset(new TNative{std::move(named)});
     } catch (...) {
         // Out of memory for a path: nothing is used.
-        state_ = TState::Unusable;
+        facts_ = {};
         native_.reset();
     }
+}
+
+bool TFolder::IsOpen() const noexcept { return native_ && facts_.kind == TEntryKind::Folder; }
+
+// A junction or a symbolic link is used by where it leads, so that the link,
+// changed later, cannot lead the shell elsewhere.
+bool TFolder::FollowLink() noexcept {
+    if (!native_ || facts_.kind != TEntryKind::Link) return false;
+    try {
+        FileHandle target = OpenFolderObject(WideFromText(path_), true);
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!target || !GetFileInformationByHandle(target.get(), &information) || !IsFolder(information)) return false;
+        std::string leadsTo = FinalPathOf(target.get());
+        if (leadsTo.empty()) return false;
+        facts_ = FactsOf(target.get(), information);
+        native_.reset(new TNative{std::move(target)});
+        path_ = std::move(leadsTo);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TFolder::CloseToOthers() noexcept {
+    if (!IsOpen()) return false;
+    const bool asked = SetPrivateFolderSecurity(native_->folder.get());
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(native_->folder.get(), &information)) {
+        facts_ = FactsOf(native_->folder.get(), information);
+    }
+    return asked;
 }
 
 TFolder::~TFolder() = default;
@@ -168,13 +195,18 @@ std::vector<std::string> TFolder::FileNames() const {
     return names;
 }
 
-void TFolder::RemoveOwnFile(std::string_view name) const noexcept {
+void TFolder::RemoveFileIf(std::string_view name, bool (*mayRemove)(const TEntryFacts&)) const noexcept {
     try {
-        // The owner is read through the handle that deletes: the file looked
-        // at is the file deleted.
-        const FileHandle file(CreateFileW(WideFromText(PathOf(name)).c_str(), DELETE | READ_CONTROL, kShareAll,
-                                          nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-        if (!file || !LookAtSecurity(file.get()).trustedOwner) return;
+        // What it is is read through the handle that deletes: the file
+        // judged is the file deleted.
+        const FileHandle file(CreateFileW(WideFromText(PathOf(name)).c_str(),
+                                          DELETE | READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!file || !GetFileInformationByHandle(file.get(), &information) ||
+            !mayRemove(FactsOf(file.get(), information))) {
+            return;
+        }
         FILE_DISPOSITION_INFO disposition{TRUE};
         SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
     } catch (...) {
@@ -187,18 +219,18 @@ struct TFolderFile::TNative {
     // attributes where it is held open without sharing.
     FileHandle file;
     bool readable = false;
-    bool exists = false;
     BY_HANDLE_FILE_INFORMATION information{};
+    TEntryFacts facts;
 };
 
 TFolderFile::TFolderFile(const TFolder& folder, std::string_view name) noexcept {
-    if (folder.State() != TFolder::TState::Open) return;
+    if (!folder.IsOpen()) return;
     try {
         const std::wstring path = WideFromText(folder.PathOf(name));
         // A link under the name is looked at itself, never followed.
         constexpr DWORD kFlags = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN;
-        FileHandle readable(CreateFileW(path.c_str(), GENERIC_READ | READ_CONTROL | WRITE_DAC, kShareAllButDelete,
-                                        nullptr, OPEN_EXISTING, kFlags, nullptr));
+        FileHandle readable(CreateFileW(path.c_str(), GENERIC_READ | READ_CONTROL, kShareAllButDelete, nullptr,
+                                        OPEN_EXISTING, kFlags, nullptr));
         const DWORD error = readable ? ERROR_SUCCESS : GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
             native_.reset(new TNative{FileHandle(INVALID_HANDLE_VALUE)});
@@ -210,8 +242,11 @@ TFolderFile::TFolderFile(const TFolder& folder, std::string_view name) noexcept 
                  : FileHandle(CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                           OPEN_EXISTING, kFlags, nullptr))});
         native_->readable = read;
-        native_->exists = !native_->file ? GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES
-                                         : GetFileInformationByHandle(native_->file.get(), &native_->information);
+        if (!native_->file || !GetFileInformationByHandle(native_->file.get(), &native_->information)) {
+            native_->facts = UnreadableFacts(path);
+        } else {
+            native_->facts = FactsOf(native_->file.get(), native_->information);
+        }
     } catch (...) {
         native_.reset();
     }
@@ -219,16 +254,13 @@ TFolderFile::TFolderFile(const TFolder& folder, std::string_view name) noexcept 
 
 TFolderFile::~TFolderFile() = default;
 
-bool TFolderFile::Exists() const noexcept { return native_ && native_->exists; }
-
-bool TFolderFile::IsFolder() const noexcept { return Exists() && ::IsFolder(native_->information); }
-
-bool TFolderFile::IsOwn() const noexcept {
-    return Exists() && native_->file && LookAtSecurity(native_->file.get()).trustedOwner;
+const TEntryFacts& TFolderFile::Facts() const noexcept {
+    static const TEntryFacts nothing;
+    return native_ ? native_->facts : nothing;
 }
 
 bool TFolderFile::Holds(const std::byte* data, std::size_t size) const noexcept {
-    if (!Exists() || !native_->readable || ::IsFolder(native_->information)) return false;
+    if (!native_ || !native_->readable || native_->facts.kind != TEntryKind::File) return false;
     const std::uint64_t fileSize =
         (static_cast<std::uint64_t>(native_->information.nFileSizeHigh) << 32) | native_->information.nFileSizeLow;
     if (fileSize != size) return false;
@@ -249,8 +281,4 @@ bool TFolderFile::Holds(const std::byte* data, std::size_t size) const noexcept 
         if (read > size - compared || std::memcmp(buffer.data(), data + compared, read) != 0) return false;
         compared += read;
     }
-}
-
-bool TFolderFile::MakePrivate() noexcept {
-    return Exists() && native_->readable && MakeAlone(native_->file.get(), false);
 }

@@ -11,25 +11,38 @@ constexpr ACCESS_MASK kChangingRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FIL
                                         FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE |
                                         GENERIC_ALL;
 
-// The three who may change the program's folders and files, read once.
-class TrustedSids {
+// The three who may change the program's folders and files, and the stand-ins
+// an entry may name, read once.
+class KnownSids {
 public:
-    TrustedSids() noexcept {
-        DWORD systemSize = sizeof system_, administratorsSize = sizeof administrators_;
-        made_ = CurrentUser() && CreateWellKnownSid(WinLocalSystemSid, nullptr, system_, &systemSize) &&
-                CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators_, &administratorsSize);
+    KnownSids() noexcept {
+        made_ = CurrentUser() && Make(WinLocalSystemSid, system_) && Make(WinBuiltinAdministratorsSid, administrators_) &&
+                Make(WinCreatorOwnerSid, creatorOwner_) && Make(WinCreatorGroupSid, creatorGroup_) &&
+                Make(WinCreatorOwnerRightsSid, ownerRights_);
     }
     bool Made() const noexcept { return made_; }
-    bool Has(PSID sid) const noexcept {
-        return made_ && IsValidSid(sid) && (EqualSid(sid, Sid(user_)) || EqualSid(sid, Sid(system_)) ||
-                                            EqualSid(sid, Sid(administrators_)));
+    TOwner OwnerOf(PSID sid) const noexcept {
+        if (!made_ || !sid || !IsValidSid(sid)) return TOwner::Unknown;
+        if (EqualSid(sid, User())) return TOwner::Reader;
+        if (EqualSid(sid, System())) return TOwner::System;
+        return EqualSid(sid, Administrators()) ? TOwner::Administrators : TOwner::Another;
     }
+    // CREATOR OWNER and CREATOR GROUP: replaced by the creator when the entry
+    // is inherited, nobody on the object itself.
+    bool IsStandIn(PSID sid) const noexcept {
+        return EqualSid(sid, Sid(creatorOwner_)) || EqualSid(sid, Sid(creatorGroup_));
+    }
+    bool IsOwnerRights(PSID sid) const noexcept { return EqualSid(sid, Sid(ownerRights_)); }
     PSID User() const noexcept { return Sid(user_); }
     PSID System() const noexcept { return Sid(system_); }
     PSID Administrators() const noexcept { return Sid(administrators_); }
 
 private:
     static PSID Sid(const BYTE* bytes) noexcept { return const_cast<BYTE*>(bytes); }
+    static bool Make(WELL_KNOWN_SID_TYPE type, BYTE* sid) noexcept {
+        DWORD size = SECURITY_MAX_SID_SIZE;
+        return CreateWellKnownSid(type, nullptr, sid, &size);
+    }
 
     bool CurrentUser() noexcept {
         HANDLE token = nullptr;
@@ -45,37 +58,53 @@ private:
     alignas(DWORD) BYTE user_[SECURITY_MAX_SID_SIZE]{};
     alignas(DWORD) BYTE system_[SECURITY_MAX_SID_SIZE]{};
     alignas(DWORD) BYTE administrators_[SECURITY_MAX_SID_SIZE]{};
+    alignas(DWORD) BYTE creatorOwner_[SECURITY_MAX_SID_SIZE]{};
+    alignas(DWORD) BYTE creatorGroup_[SECURITY_MAX_SID_SIZE]{};
+    alignas(DWORD) BYTE ownerRights_[SECURITY_MAX_SID_SIZE]{};
 };
 
-const TrustedSids& Trusted() noexcept {
-    static const TrustedSids trusted;
-    return trusted;
+const KnownSids& Known() noexcept {
+    static const KnownSids known;
+    return known;
 }
 
-// Whether the ACL gives nobody but the three a right to change the object.
-// An ACL that is missing gives everyone everything; an allowing entry of a
-// kind this does not read may give anything.
-bool IsAlone(const ACL* acl) noexcept {
-    if (!acl) return false;
+bool IsOneOfTheThree(TOwner owner) noexcept {
+    return owner == TOwner::Reader || owner == TOwner::System || owner == TOwner::Administrators;
+}
+
+// Whether the ACL gives anyone but the three a right to change the object
+// itself.
+bool OthersMayChange(TOwner owner, const ACL* acl) noexcept {
+    if (!acl) return true;
     for (DWORD index = 0; index < acl->AceCount; ++index) {
         void* entry = nullptr;
-        if (!GetAce(const_cast<ACL*>(acl), index, &entry)) return false;
+        if (!GetAce(const_cast<ACL*>(acl), index, &entry)) return true;
         const auto* header = static_cast<const ACE_HEADER*>(entry);
+        if (header->AceFlags & INHERIT_ONLY_ACE) continue;
         if (header->AceType == ACCESS_DENIED_ACE_TYPE || header->AceType == ACCESS_DENIED_OBJECT_ACE_TYPE ||
-            header->AceType == ACCESS_DENIED_CALLBACK_ACE_TYPE) {
+            header->AceType == ACCESS_DENIED_CALLBACK_ACE_TYPE ||
+            header->AceType == ACCESS_DENIED_CALLBACK_OBJECT_ACE_TYPE) {
             continue;
         }
-        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) return false;
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) return true;
         const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
+        if (!(allowed->Mask & kChangingRights)) continue;
         const PSID sid = const_cast<DWORD*>(&allowed->SidStart);
-        if ((allowed->Mask & kChangingRights) && !Trusted().Has(sid)) return false;
+        if (Known().IsStandIn(sid)) continue;
+        const TOwner holder = Known().IsOwnerRights(sid) ? owner : Known().OwnerOf(sid);
+        if (!IsOneOfTheThree(holder)) return true;
     }
-    return true;
+    return false;
 }
 
 }  // namespace
 
-TSecurityLook LookAtSecurity(HANDLE object) noexcept {
+TSecurityFacts SecurityFactsOf(PSID owner, const ACL* dacl) noexcept {
+    const TOwner whose = Known().OwnerOf(owner);
+    return {.owner = whose, .othersMayChange = OthersMayChange(whose, dacl)};
+}
+
+TSecurityFacts SecurityFactsOf(HANDLE object) noexcept {
     PSID owner = nullptr;
     PACL acl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -83,36 +112,27 @@ TSecurityLook LookAtSecurity(HANDLE object) noexcept {
                         nullptr, &acl, nullptr, &descriptor) != ERROR_SUCCESS) {
         return {};
     }
-    const TSecurityLook look{.trustedOwner = owner && Trusted().Has(owner), .alone = IsAlone(acl)};
+    const TSecurityFacts facts = SecurityFactsOf(owner, acl);
     LocalFree(descriptor);
-    return look;
+    return facts;
 }
 
 TPrivateSecurity::TPrivateSecurity(bool folder) noexcept : descriptor_{}, attributes_{} {
-    const TrustedSids& trusted = Trusted();
-    if (!trusted.Made()) return;
+    const KnownSids& known = Known();
+    if (!known.Made()) return;
     const DWORD inheritance = folder ? OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE : 0;
     auto* acl = reinterpret_cast<ACL*>(acl_);
     made_ = InitializeAcl(acl, sizeof acl_, ACL_REVISION) &&
-            AddAccessAllowedAceEx(acl, ACL_REVISION, inheritance, FILE_ALL_ACCESS, trusted.User()) &&
-            AddAccessAllowedAceEx(acl, ACL_REVISION, inheritance, FILE_ALL_ACCESS, trusted.System()) &&
-            AddAccessAllowedAceEx(acl, ACL_REVISION, inheritance, FILE_ALL_ACCESS, trusted.Administrators()) &&
+            AddAccessAllowedAceEx(acl, ACL_REVISION, inheritance, FILE_ALL_ACCESS, known.User()) &&
+            AddAccessAllowedAceEx(acl, ACL_REVISION, inheritance, FILE_ALL_ACCESS, known.System()) &&
+            AddAccessAllowedAceEx(acl, ACL_REVISION, inheritance, FILE_ALL_ACCESS, known.Administrators()) &&
             InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) &&
             SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE) &&
             SetSecurityDescriptorControl(&descriptor_, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
     attributes_ = {sizeof attributes_, &descriptor_, FALSE};
 }
 
-bool MakeAlone(HANDLE object, bool folder) noexcept {
-    const TSecurityLook before = LookAtSecurity(object);
-    if (!before.trustedOwner) return false;
-    if (before.alone) return true;
-    TPrivateSecurity security(folder);
-    if (!security.Acl()) return false;
-    // What counts is what the object has afterwards: setting a folder's ACL
-    // also passes it on to the files inside that inherit it, and a file the
-    // user may not change makes the call fail after the folder's own is set.
-    SetSecurityInfo(object, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
-                    nullptr, security.Acl(), nullptr);
-    return LookAtSecurity(object).alone;
+bool SetPrivateFolderSecurity(HANDLE folder) noexcept {
+    TPrivateSecurity security(true);
+    return security.Descriptor() && SetKernelObjectSecurity(folder, DACL_SECURITY_INFORMATION, security.Descriptor());
 }

@@ -1,18 +1,29 @@
 #pragma once
 
-// Internal to the class layer on Windows: the program's folders and files are
-// the user's alone. Only the user (the process token's), the system
-// (S-1-5-18) and the administrators (S-1-5-32-544) may own them, and nobody
-// else may write, rename, delete or re-permit them: anyone else could swap a
-// document between its move-in and the application's open.
+// Internal to the class layer on Windows: who owns an object and who else
+// may change it, read from its security descriptor, and the security that
+// makes the program's folders and files the user's alone: only the user (the
+// process token's), the system (S-1-5-18) and the administrators
+// (S-1-5-32-544) may write, rename, delete or re-permit them.
+#include "file_system.h"
+
 #include <windows.h>
 
-// Whose an open object is, read through its handle (opened with READ_CONTROL).
-struct TSecurityLook {
-    bool trustedOwner = false;  // owned by one of the three
-    bool alone = false;         // nobody else is granted a right to change it
+// Whose an object is, and whether anyone but those three may change it.
+struct TSecurityFacts {
+    TOwner owner = TOwner::Unknown;
+    bool othersMayChange = true;
 };
-TSecurityLook LookAtSecurity(HANDLE object) noexcept;
+
+// Judged from an owner and a DACL as the system gives them; `dacl` null: no
+// DACL, which gives everyone every right. Entries that apply only to what is
+// made inside (inherit-only) and CREATOR OWNER's (a stand-in until inherited)
+// give nobody a right on the object itself; OWNER RIGHTS' are the owner's;
+// a deny entry gives nobody anything, and an allowing entry of a kind this
+// does not read may give anything.
+TSecurityFacts SecurityFactsOf(PSID owner, const ACL* dacl) noexcept;
+// The same, read through an open object's handle (opened with READ_CONTROL).
+TSecurityFacts SecurityFactsOf(HANDLE object) noexcept;
 
 // The security descriptor that makes a new folder or file the user's alone:
 // a protected ACL (nothing inherited) giving the three full access and nobody
@@ -26,8 +37,8 @@ public:
     // For CreateFileW and CreateDirectoryW; null when it could not be made,
     // and then nothing may be created.
     SECURITY_ATTRIBUTES* Attributes() noexcept { return made_ ? &attributes_ : nullptr; }
-    // Its ACL alone, to set on an object that exists; null as above.
-    ACL* Acl() noexcept { return made_ ? reinterpret_cast<ACL*>(acl_) : nullptr; }
+    // The descriptor alone, to set on an object that exists; null as above.
+    SECURITY_DESCRIPTOR* Descriptor() noexcept { return made_ ? &descriptor_ : nullptr; }
 
 private:
     bool made_ = false;
@@ -36,7 +47,8 @@ private:
     SECURITY_ATTRIBUTES attributes_;
 };
 
-// Makes an open object (opened with READ_CONTROL and WRITE_DAC) of a trusted
-// owner the user's alone, through its handle, unless it is already; whether
-// it is now. A folder's files that inherit its entries follow it.
-bool MakeAlone(HANDLE object, bool folder) noexcept;
+// Gives an open folder (opened with WRITE_DAC) the private ACL, on the
+// folder itself only: unlike SetSecurityInfo, the system's own call passes
+// nothing on to what is in it. Whether the system took the request; what
+// counts is what reads back.
+bool SetPrivateFolderSecurity(HANDLE folder) noexcept;

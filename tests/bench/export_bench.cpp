@@ -18,6 +18,7 @@
 #include "exported_documents.h"
 #include "figures.h"
 #include "file_replacement.h"
+#include "file_rules.h"
 #include "file_system.h"
 #include "open_embedded_document.h"
 #include "resource_stream.h"
@@ -60,7 +61,8 @@ int Run() {
     const std::wstring exported = WideFromText(ExportPath(kDocument));
     // As a click does it: the folder opened, then the file part in it.
     const auto filePart = [&] {
-        const TFolder folder(TextFromWide(kExportFolder), false);
+        TFolder folder(TextFromWide(kExportFolder), false);
+        UseFolder(folder);
         WriteFileReplacing(folder, std::string(kDocument.FileName), document.Memory(), document.Size());
     };
     const std::wstring source = kExportFolder + L"\\copy source.bin";

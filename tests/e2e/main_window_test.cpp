@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -132,11 +133,18 @@ TEST_F(MainWindow, EnterAndEscapeOnTheTabDoNothing) {
     ASSERT_EQ(Focus(), Tabs());
     test::PressKey(VK_RETURN);
     test::PressKey(VK_ESCAPE);
-    // An export would have asked the shell within a second.
-    EXPECT_TRUE(test::ShellRequests(0, 1000).empty()) << "a document was opened within 1 s of the keys";
-    EXPECT_TRUE(test::List(kExportFolder).empty());
-    EXPECT_FALSE(program_->FindWindowOf(L"#32770"));
     EXPECT_EQ(Focus(), Tabs());
+    // Space on the first button afterwards: the keys are taken in turn, so
+    // its request is the first.
+    test::PressKey(VK_TAB);
+    test::PressKey(VK_SPACE);
+    const TDocumentEntry& first = CatalogueRow("Button1");
+    const auto requests = test::ShellRequests(1, 10000);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].commandLine.find(ExportPathOf(first)), std::wstring::npos)
+        << TextFromWide(requests[0].commandLine);
+    EXPECT_EQ(test::List(kExportFolder), std::vector<std::wstring>{WideFromText(first.FileName)});
+    EXPECT_FALSE(program_->FindWindowOf(L"#32770"));
 }
 
 TEST_F(MainWindow, EnterAndSpaceOnAButtonExportAndOpenItsDocumentEveryTime) {
@@ -220,18 +228,29 @@ TEST_F(MainWindow, ADoubleClickOnAButtonExportsOnce) {
     GetWindowRect(ButtonOf(costs), &rect);
     test::DoubleClickAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
     ASSERT_EQ(test::ShellRequests(1, 10000).size(), 1u);
-    // A second export would follow the first within milliseconds.
-    EXPECT_EQ(test::ShellRequests(0, 2000).size(), 1u) << "a second document opened within 2 s";
+    // A later click's request: a second one of the double click would come
+    // before it.
+    const TDocumentEntry& later = CatalogueRow("Button1");
+    ASSERT_TRUE(test::ClickCentreOf(ButtonOf(later)));
+    const auto requests = test::ShellRequests(2, 10000);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[1].commandLine.find(ExportPathOf(later)), std::wstring::npos)
+        << TextFromWide(requests[1].commandLine);
     EXPECT_FALSE(program_->FindWindowOf(L"#32770"));
-    EXPECT_EQ(test::List(kExportFolder), std::vector<std::wstring>{WideFromText(costs.FileName)});
+    std::vector<std::wstring> written{WideFromText(costs.FileName), WideFromText(later.FileName)};
+    std::sort(written.begin(), written.end());
+    std::vector<std::wstring> listed = test::List(kExportFolder);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, written);
 }
 
 // Errors from messages that reach the program while its loop waits, or while
-// an error box is up (here clicks sent by another program into a folder that
-// is a plain file), are each reported at once, in turn.
+// an error box is up (here clicks sent by another program for documents whose
+// names the reader's folders hold), are each reported at once, in turn.
 TEST_F(MainWindow, ErrorsRaisedWhileTheLoopWaitsAreEachReportedAtOnce) {
-    test::Remove(kExportFolder);
-    test::WriteFile(kExportFolder, "a file in the folder's place");
+    for (const char* control : {"Button38", "Button1", "Button2"}) {
+        CreateDirectoryW(ExportPathOf(CatalogueRow(control)).c_str(), nullptr);
+    }
     HWND page = Find(L"TTabSheet");
     auto click = [&](const char* control) {
         SendMessageW(page, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(ButtonOf(CatalogueRow(control))));
@@ -257,7 +276,10 @@ TEST_F(MainWindow, ErrorsRaisedWhileTheLoopWaitsAreEachReportedAtOnce) {
         test::PressOk(next);
         ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(next); }));
     }
-    EXPECT_FALSE(program_->WaitForWindow(L"#32770", 1000)) << "one more report within 1 s";
+    // A later click that works: its request comes after any report due.
+    click("Button5");
+    EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
+    EXPECT_FALSE(program_->FindWindowOf(L"#32770")) << "one more report";
     EXPECT_TRUE(IsWindowEnabled(window_));
     test::Remove(kExportFolder);
 }

@@ -1,7 +1,12 @@
 // The real program, started and closed from outside.
+#include "assets.h"
+#include "document_catalogue.h"
 #include "exported_documents.h"
+#include "input.h"
 #include "program.h"
+#include "shell_probe_log.h"
 #include "test_files.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +59,25 @@ TEST_F(Startup, TwoCopiesBothShowTheirWindows) {
     EXPECT_EQ(first.WaitForExit(), 0u);
 }
 
-TEST_F(Startup, WhenTheFolderCannotBeMadeTheWindowStillShowsAndNothingIsSaid) {
+// c:\Tervalen cannot be made (a file has its name): the start makes the
+// reader's Documents\Tervalen, says nothing, and a click opens the document
+// from there.
+TEST_F(Startup, WhenTheFolderCannotBeMadeTheDocumentsGoToTheReadersDocumentsAndNothingIsSaid) {
     test::WriteFile(kExportFolder, "a file in the folder's place");
     test::Program tervalen(program_);
     HWND window = tervalen.WaitForWindow(L"TForm1");
     ASSERT_TRUE(window);
-    EXPECT_FALSE(tervalen.WaitForWindow(L"#32770", 2000)) << "a report within 2 s of the window showing";
+    EXPECT_TRUE(test::IsFolder(test::OwnExportFolder())) << "made at the start";
+    const TDocumentEntry& rent = CatalogueRow("Button38");
+    HWND button = test::ChildOf(window, L"Button", WideFromText(rent.Caption));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(test::BringToFront(window));
+    ASSERT_TRUE(test::ClickCentreOf(button));
+    const auto requests = test::ShellRequests(1, 10000);
+    ASSERT_EQ(requests.size(), 1u);
+    const std::wstring own = test::OwnExportFolder() + L"\\" + WideFromText(rent.FileName);
+    EXPECT_NE(requests[0].commandLine.find(own), std::wstring::npos) << TextFromWide(requests[0].commandLine);
+    EXPECT_FALSE(tervalen.FindWindowOf(L"#32770")) << "a report at the start or the click";
     EXPECT_EQ(test::ReadFile(kExportFolder), "a file in the folder's place");
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(tervalen.WaitForExit(), 0u);

@@ -1,11 +1,13 @@
 // A computer that several readers share. Every folder and file the export
-// makes is the reader's alone; an unchanged document that others may still
-// change is made so before the shell has it; nothing in another user's
-// folder, nor another user's file under a document's name, is touched, and
-// the document goes to the reader's own Documents\Tervalen instead. Wine
-// keeps none of the permissions a program sets, so what the export asks for
-// is seen through a file layer beneath it; who owns a folder Wine does show
-// (a folder given to `nobody` on the Unix side is another user's, S-1-5-7).
+// makes is the reader's alone; an unchanged document that others could still
+// change is replaced by a fresh file before the shell has it; nothing in
+// another user's folder, nor another user's file or folder under a
+// document's name, is touched, and the document goes to the reader's own
+// Documents\Tervalen instead, as it does where c:\Tervalen cannot be made or
+// takes no new file. Wine keeps none of the permissions a program sets, so
+// what the export asks for is seen through a file layer beneath it; who owns
+// a folder Wine does show (a folder given to `nobody` on the Unix side is
+// another user's, S-1-5-7), and an unprivileged user's Unix permissions bind.
 #include "export_folder.h"
 #include "export_test_documents.h"
 #include "exported_documents.h"
@@ -95,7 +97,9 @@ std::vector<std::string> CallsNaming(const std::vector<std::string>& calls, cons
 // where it is missing and opened to see whose it is, nothing more.
 void ExpectOnlyLookedAt(const std::vector<std::string>& calls) {
     for (const std::string& call : calls) {
-        EXPECT_TRUE(call == "open ." || call == "close ." || call.starts_with("mkdir . "))
+        // The shell is asked for the document elsewhere, named by its whole path.
+        const bool elsewhere = call.starts_with("shell ") && call.find('\\') != std::string::npos;
+        EXPECT_TRUE(call == "open ." || call == "close ." || call.starts_with("mkdir . ") || elsewhere)
             << call << " in " << ::testing::PrintToString(calls);
     }
 }
@@ -140,9 +144,11 @@ TEST_P(ExportFolderSecurity, TheFolderIsTheReadersAloneAndWhatItHoldsStays) {
         calls = layer.Calls();
     }
     for (const std::string& made : CallsOf(calls, "mkdir")) EXPECT_EQ(made, "mkdir . " + Private(true));
+    // On the folder itself only, never passed down to what it holds.
     EXPECT_EQ(CallsOf(calls, "permit"),
               GetParam().permitted ? std::vector<std::string>{"permit . " + Private(true)} : std::vector<std::string>{})
         << ::testing::PrintToString(calls);
+    EXPECT_TRUE(CallsOf(calls, "permit-tree").empty()) << ::testing::PrintToString(calls);
     EXPECT_TRUE(test::IsFolder(kExportFolder));
     EXPECT_EQ(test::FilesBelow(kExportFolder), before);
     EXPECT_EQ(test::OwnerOf(kExportFolder), test::CurrentUserSid());
@@ -193,13 +199,30 @@ TEST_F(SharedComputer, EveryFileTheExportMakesIsTheReadersAloneFromItsStart) {
 }
 
 // An earlier version wrote the document with the permissions the folder
-// gave it: anyone could still change it before the reader's application
-// reads it. It is made the reader's alone through the handle its owner and
-// bytes were read through, before the shell is asked to open it; it is not
-// written again. The next click finds it so and asks for nothing.
-TEST_F(SharedComputer, AnUnchangedDocumentOthersMayChangeIsMadeTheReadersAloneBeforeTheShellHasIt) {
+// gave it, or a second name leads to it: whoever could change it may still
+// hold it open for writing. It is replaced by a fresh file, the reader's
+// alone from its creation, before the shell is asked to open it; it is not
+// re-permitted, and nothing is kept. The next click finds the fresh one and
+// asks for nothing.
+struct Exposure {
+    const char* name;
+    void (*expose)(const std::wstring& path);
+};
+
+const std::wstring kSecondName = L"c:\\second name.docx";
+
+class ExposedDocument : public SharedComputer, public ::testing::WithParamInterface<Exposure> {
+protected:
+    void TearDown() override {
+        test::Remove(kSecondName);
+        SharedComputer::TearDown();
+    }
+};
+
+TEST_P(ExposedDocument, IsReplacedByAFreshFileBeforeTheShellHasIt) {
     EnsureExportFolder();
-    ASSERT_NO_FATAL_FAILURE(WriteOpenFile(test::ExportPathOf(kSmall), FixtureBytes("small.bin")));
+    test::WriteFile(test::ExportPathOf(kSmall), FixtureBytes("small.bin"));
+    ASSERT_NO_FATAL_FAILURE(GetParam().expose(test::ExportPathOf(kSmall)));
     std::vector<std::string> first, second;
     {
         test::FileLayer layer(kExportFolder);
@@ -210,15 +233,53 @@ TEST_F(SharedComputer, AnUnchangedDocumentOthersMayChangeIsMadeTheReadersAloneBe
         second.erase(second.begin(), second.begin() + static_cast<std::ptrdiff_t>(first.size()));
     }
     const std::string file = TextFromWide(kSmallFile);
-    const auto permitted = std::find(first.begin(), first.end(), "permit " + file + " " + Private(false));
+    const auto created = std::find_if(first.begin(), first.end(), [](const std::string& call) {
+        return call.starts_with("create ~tv") && call.ends_with(Private(false));
+    });
+    const auto movedIn = std::find_if(first.begin(), first.end(), [&](const std::string& call) {
+        return call.starts_with("move ~tv") && call.ends_with(" " + file + " ok");
+    });
     const auto shown = std::find(first.begin(), first.end(), "shell " + file);
-    ASSERT_NE(permitted, first.end()) << ::testing::PrintToString(first);
+    ASSERT_NE(created, first.end()) << ::testing::PrintToString(first);
+    ASSERT_NE(movedIn, first.end()) << ::testing::PrintToString(first);
     ASSERT_NE(shown, first.end()) << ::testing::PrintToString(first);
-    EXPECT_LT(permitted, shown) << ::testing::PrintToString(first);
-    EXPECT_TRUE(CallsOf(first, "create").empty() && CallsOf(first, "move").empty()) << ::testing::PrintToString(first);
-    EXPECT_TRUE(CallsOf(second, "permit").empty()) << ::testing::PrintToString(second);
-    EXPECT_EQ(test::ReadFile(test::ExportPathOf(kSmall)), FixtureBytes("small.bin"));
+    EXPECT_TRUE(created < movedIn && movedIn < shown) << ::testing::PrintToString(first);
+    EXPECT_TRUE(CallsOf(first, "permit").empty() && CallsOf(first, "permit-tree").empty())
+        << ::testing::PrintToString(first);
+    EXPECT_TRUE(CallsOf(second, "create").empty() && CallsOf(second, "move").empty()) << ::testing::PrintToString(second);
+    EXPECT_EQ(test::FilesBelow(kExportFolder),
+              (std::map<std::wstring, std::string>{{kSmallFile, FixtureBytes("small.bin")}}));
     EXPECT_EQ(test::ShellRequests(2, 10000).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExposedDocument,
+                         ::testing::Values(Exposure{"OpenToEveryone", [](const std::wstring& path) { OpenToEveryone(path); }},
+                                           Exposure{"WithASecondName",
+                                                    [](const std::wstring& path) {
+                                                        ASSERT_TRUE(CreateHardLinkW(kSecondName.c_str(), path.c_str(),
+                                                                                    nullptr));
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A writer who had the exposed document open changes it while the click
+// replaces it: its bytes are kept under the copy name, as a reader's edit is.
+TEST_F(SharedComputer, AnExposedDocumentChangedMeanwhileIsKeptUnderItsCopyName) {
+    EnsureExportFolder();
+    ASSERT_NO_FATAL_FAILURE(WriteOpenFile(test::ExportPathOf(kSmall), FixtureBytes("small.bin")));
+    {
+        test::FileLayer layer(kExportFolder);
+        layer.beforeFirstRename = [](const std::wstring& from, const std::wstring&) {
+            test::WriteFile(from, "changed by a writer who had it open");
+        };
+        OpenEmbeddedDocument(kSmall, WindowRef{});
+    }
+    EXPECT_EQ(test::ReadFile(test::ExportPathOf(kSmall)), FixtureBytes("small.bin"));
+    std::vector<std::string> kept;
+    for (const auto& [name, bytes] : test::FilesBelow(kExportFolder)) {
+        if (name.starts_with(test::KeptCopyStartOf(kSmall))) kept.push_back(bytes);
+    }
+    EXPECT_EQ(kept, std::vector<std::string>{"changed by a writer who had it open"});
+    EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
 }
 
 // Another user made c:\Tervalen first and put files in it, one under the
@@ -275,6 +336,97 @@ TEST_F(SharedComputer, AnotherUsersFileUnderTheDocumentsNameSendsOnlyThatDocumen
     EXPECT_EQ(test::ShellRequests(2, 10000).size(), 2u);
 }
 
+// Another user's folder under the document's name goes the way of another
+// user's file: that document opens from the reader's Documents\Tervalen.
+TEST_F(SharedComputer, AnotherUsersFolderUnderTheDocumentsNameSendsThatDocumentToTheReadersDocuments) {
+    EnsureExportFolder();
+    ASSERT_TRUE(CreateDirectoryW(test::ExportPathOf(kSmall).c_str(), nullptr));
+    ASSERT_TRUE(test::GiveToAnotherUser(test::ExportPathOf(kSmall)));
+    OpenEmbeddedDocument(kSmall, WindowRef{});
+    EXPECT_TRUE(test::IsFolder(test::ExportPathOf(kSmall)));
+    EXPECT_EQ(test::OwnerOf(test::ExportPathOf(kSmall)), L"S-1-5-7");
+    ExpectOpenedFromTheReadersDocuments();
+}
+
+// A click that writes into the reader's Documents\Tervalen while c:\Tervalen
+// is in use removes the temporary files crashed runs left there first.
+TEST_F(SharedComputer, ACrashedRunsTemporaryFileGoesFromTheReadersDocumentsWhenAClickWritesThere) {
+    test::Program ended(test::InSystemFolder(L"cmd.exe"), {}, {L"/c", L"exit"});
+    ASSERT_NE(ended.WaitForExit(), static_cast<DWORD>(STILL_ACTIVE));
+    EnsureExportFolder();
+    test::WriteFile(test::ExportPathOf(kSmall), "another user's document");
+    ASSERT_TRUE(test::GiveToAnotherUser(test::ExportPathOf(kSmall)));
+    ASSERT_TRUE(CreateDirectoryW(OwnExportFolder().c_str(), nullptr));
+    const std::wstring stale = OwnExportFolder() + L"\\~tv" + std::to_wstring(ended.Id()) + L"-1.tmp";
+    test::WriteFile(stale, "left by the reader's crashed run");
+    OpenEmbeddedDocument(kSmall, WindowRef{});
+    ExpectOpenedFromTheReadersDocuments();
+    EXPECT_FALSE(test::Exists(stale));
+}
+
+// c:\Tervalen cannot be used: a file has its name, or, on a locked-down
+// computer or read-only media, C:\ takes no new folder or the folder takes no
+// new file (Unix permissions, which bind only an unprivileged user: those
+// cases run as one). The click opens the document from the reader's
+// Documents\Tervalen instead, where crashed runs' temporary files are gone by
+// then; what is at c:\Tervalen stays.
+struct UnusableFolder {
+    const char* name;
+    void (*arrange)();
+    void (*restore)();
+};
+
+class FixedFolderUnusable : public SharedComputer, public ::testing::WithParamInterface<UnusableFolder> {
+protected:
+    void TearDown() override {
+        GetParam().restore();
+        SharedComputer::TearDown();
+    }
+};
+
+TEST_P(FixedFolderUnusable, TheDocumentsGoToTheReadersDocuments) {
+    test::Program ended(test::InSystemFolder(L"cmd.exe"), {}, {L"/c", L"exit"});
+    ASSERT_NE(ended.WaitForExit(), static_cast<DWORD>(STILL_ACTIVE));
+    ASSERT_TRUE(CreateDirectoryW(OwnExportFolder().c_str(), nullptr));
+    const std::wstring stale = OwnExportFolder() + L"\\~tv" + std::to_wstring(ended.Id()) + L"-1.tmp";
+    test::WriteFile(stale, "left by the reader's crashed run");
+    ASSERT_NO_FATAL_FAILURE(GetParam().arrange());
+    const bool folderThere = test::IsFolder(kExportFolder);
+    const auto before = test::FilesBelow(kExportFolder);
+    EnsureExportFolder();
+    RemoveStaleTemporaryFiles();
+    OpenEmbeddedDocument(kSmall, WindowRef{});
+    EXPECT_FALSE(test::Exists(stale));
+    ExpectOpenedFromTheReadersDocuments();
+    EXPECT_EQ(test::IsFolder(kExportFolder), folderThere);
+    EXPECT_EQ(test::FilesBelow(kExportFolder), before);
+}
+
+void Restore() {
+    SetFileAttributesW(kExportFolder.c_str(), FILE_ATTRIBUTE_NORMAL);
+    test::SetUnixMode(L"c:\\", L"755");
+    if (test::IsFolder(kExportFolder)) test::SetUnixMode(kExportFolder, L"755");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FixedFolderUnusable,
+                         ::testing::Values(UnusableFolder{"AFileHasItsName",
+                                                          [] { test::WriteFile(kExportFolder, "not a folder"); },
+                                                          Restore}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    LockedDown, FixedFolderUnusable,
+    ::testing::Values(UnusableFolder{"TheDriveTakesNoNewFolder",
+                                     [] { ASSERT_TRUE(test::SetUnixMode(L"c:\\", L"555")); }, Restore},
+                      UnusableFolder{"TheFolderTakesNoNewFile",
+                                     [] {
+                                         EnsureExportFolder();
+                                         test::WriteFile(kExportFolder + L"\\written earlier.xls", "kept");
+                                         ASSERT_TRUE(test::SetUnixMode(kExportFolder, L"555"));
+                                     },
+                                     Restore}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The start-up clean-up takes the reader's files named as a crashed run's
 // temporary files, never another user's so named, in the reader's own folder.
 TEST_F(SharedComputer, AnotherUsersFileNamedAsACrashedRunsTemporaryFileStays) {
@@ -293,26 +445,35 @@ TEST_F(SharedComputer, AnotherUsersFileNamedAsACrashedRunsTemporaryFileStays) {
 
 // c:\Tervalen is a junction or a symbolic link. Wine 8 cannot make one
 // (FSCTL_SET_REPARSE_POINT fails), so the file layer makes the folder show as
-// one, made by the user of the given SID.
+// one, made by the user of the given SID and, where asked, that everyone may
+// change (as one made in C:\ inherits from there). It is followed only where
+// the reader, the system or the administrators made it and nobody else may
+// change it, to a folder nobody else may change, which is never re-permitted
+// through it.
 struct Link {
     const char* name;
     bool anotherUsers;
+    bool linkOpenToEveryone;
+    bool folderOpenToEveryone;
+    bool used;
 };
 
 class ExportThroughALink : public SharedComputer, public ::testing::WithParamInterface<Link> {};
 
-TEST_P(ExportThroughALink, IsFollowedOnlyWhenTheReaderMadeIt) {
+TEST_P(ExportThroughALink, IsFollowedOnlyWhereNobodyElseMayChangeItOrWhereItLeads) {
     EnsureExportFolder();
+    if (GetParam().folderOpenToEveryone) OpenToEveryone(kExportFolder);
     test::WriteFile(kExportFolder + L"\\planted by the link's maker.txt", "theirs");
     const auto before = test::FilesBelow(kExportFolder);
     std::vector<std::string> calls;
     {
         test::FileLayer layer(kExportFolder);
         layer.folderIsLinkOf = GetParam().anotherUsers ? L"S-1-5-7" : test::CurrentUserSid();
+        layer.linkOpenToEveryone = GetParam().linkOpenToEveryone;
         OpenEmbeddedDocument(kSmall, WindowRef{});
         calls = layer.Calls();
     }
-    if (GetParam().anotherUsers) {
+    if (!GetParam().used) {
         ExpectOnlyLookedAt(calls);
         EXPECT_EQ(test::FilesBelow(kExportFolder), before);
         ExpectOpenedFromTheReadersDocuments();
@@ -330,7 +491,10 @@ TEST_P(ExportThroughALink, IsFollowedOnlyWhenTheReaderMadeIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExportThroughALink,
-                         ::testing::Values(Link{"MadeByAnotherUser", true}, Link{"MadeByTheReader", false}),
+                         ::testing::Values(Link{"MadeByAnotherUser", true, false, false, false},
+                                           Link{"MadeByTheReader", false, false, false, true},
+                                           Link{"MadeByTheReaderButOpenToEveryone", false, true, false, false},
+                                           Link{"MadeByTheReaderToAFolderOpenToEveryone", false, false, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A junction as Windows makes one (mklink /J): the reparse data of a mount
@@ -396,11 +560,12 @@ TEST_F(SharedComputer, WhenNeitherFolderIsTheReadersTheClickFailsAndWritesNothin
         ASSERT_NO_FATAL_FAILURE(GiveAway(folder));
     }
     const auto before = test::FilesBelow(kExportFolder), ownBefore = test::FilesBelow(OwnExportFolder());
+    test::FileLayer layer(kExportFolder);
     EXPECT_EQ(MessageOf<EFCreateError>([] { OpenEmbeddedDocument(kSmall, WindowRef{}); }),
               "Cannot create file c:\\Tervalen\\Малый документ.docx");
     EXPECT_EQ(test::FilesBelow(kExportFolder), before);
     EXPECT_EQ(test::FilesBelow(OwnExportFolder()), ownBefore);
-    EXPECT_TRUE(test::ShellRequests(0, 500).empty());
+    EXPECT_TRUE(CallsOf(layer.Calls(), "shell").empty()) << ::testing::PrintToString(layer.Calls());
 }
 
 }  // namespace

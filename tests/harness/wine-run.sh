@@ -9,6 +9,7 @@
 # root-1251-installer (a Cyrillic Windows of its own, where Tervalen's
 # installer packages are installed and removed).
 set -eu
+. "$(dirname "$0")/test-user.sh"
 build=$1 profile=$2
 shift 2
 wine_root=$build/wine
@@ -36,7 +37,7 @@ case $profile in
     exec env WINEPREFIX="$wine_root/root-1252" LANG=C.UTF-8 LC_ALL=C.UTF-8 TERVALEN_TEST_CODE_PAGE=1252 "$@" ;;
   user-1251)
     if [ "$(id -u)" -eq 0 ]; then
-      exec runuser -u tervalen-test -- env HOME="$wine_root/user-home" WINEPREFIX="$wine_root/user-1251" \
+      exec runuser -u "$TEST_USER" -- env HOME="$wine_root/user-home" WINEPREFIX="$wine_root/user-1251" \
         LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 TERVALEN_TEST_CODE_PAGE=1251 "$@"
     fi
     exec env WINEPREFIX="$wine_root/user-1251" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 TERVALEN_TEST_CODE_PAGE=1251 "$@" ;;

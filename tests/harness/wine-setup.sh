@@ -4,7 +4,6 @@
 
 WINE=/usr/lib/wine/wine64
 WINE_ROOT=$BUILD/wine
-TEST_USER=tervalen-test
 PROFILES="root-1251 root-1252 root-1251-120dpi root-1251-144dpi user-1251 root-1251-installer"
 
 make_locale() {
@@ -17,6 +16,7 @@ make_locale() {
 
 . "$HARNESS/display.sh"
 . "$HARNESS/i386.sh"
+. "$HARNESS/test-user.sh"
 
 # The harness's display; -ac: the unprivileged test user's programs use it too.
 start_wine_display() {
@@ -38,20 +38,6 @@ wineserver_of() {
   else
     env WINEPREFIX="$WINE_ROOT/$profile" /usr/lib/wine/wineserver "$@"
   fi
-}
-
-# The unprivileged test user runs the build's executables and its own prefix
-# inside the build tree; where a folder above it is closed to others (a
-# private checkout), that one user alone is let through, search only.
-let_test_user_reach() {
-  dir=""
-  for part in $(echo "$1" | tr '/' ' '); do
-    dir="$dir/$part"
-    if ! runuser -u "$TEST_USER" -- test -x "$dir" 2>/dev/null; then
-      setfacl -m "u:$TEST_USER:--x" "$dir"
-      echo "let $TEST_USER search $dir" >&2
-    fi
-  done
 }
 
 # share_dlls FROM TO: TO becomes a copy of the booted prefix FROM whose
@@ -135,8 +121,9 @@ make_prefixes() {
     mkdir -p "$WINE_ROOT/$profile"
   done
   if [ "$(id -u)" -eq 0 ] && echo "$PROFILES" | grep -q user-1251; then
-    id "$TEST_USER" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$TEST_USER"
+    make_test_user
     chown "$TEST_USER" "$WINE_ROOT/user-1251" "$WINE_ROOT/user-home"
+    # It runs the build's executables and its own prefix inside the build tree.
     let_test_user_reach "$BUILD"
   fi
   # A booted prefix takes about 1.2 GB, nearly all of it Wine's own DLLs in

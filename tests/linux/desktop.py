@@ -3,8 +3,10 @@ would: a private home with its own default applications, xdotool for the
 keyboard and the mouse, the window system for what is on the screen."""
 
 import ctypes
+import functools
 import os
 import pathlib
+import pwd
 import shutil
 import subprocess
 import sys
@@ -43,10 +45,69 @@ def xdotool(*arguments, env=None):
     return x_client(["xdotool", *arguments], env=env)
 
 
+class Account:
+    """A user of the machine whose programs a test runs: the reader, or
+    another user of the same computer."""
+
+    def __init__(self, entry):
+        self.name, self.uid, self.gid = entry.pw_name, entry.pw_uid, entry.pw_gid
+
+    def command(self, argv, env=None):
+        """`argv` run as this user, with the user's own ids and no other
+        group, in the environment the caller gives (`env`, the one it will
+        run in, for what the switch would drop); unchanged where this process
+        is that user already. A whole session (a bus, a screen reader, the
+        program) runs as the reader when each of its commands starts this
+        way."""
+        if os.geteuid() == self.uid:
+            return list(argv)
+        # setpriv drops the loader's LD_PRELOAD, which `env` sets again.
+        preload = [f"LD_PRELOAD={env['LD_PRELOAD']}"] if env and "LD_PRELOAD" in env else []
+        return ["setpriv", f"--reuid={self.uid}", f"--regid={self.gid}", "--clear-groups", "--",
+                *(["env", *preload] if preload else []), *argv]
+
+    def give(self, *paths):
+        """Makes the user the owner of each path (a link itself, not where it leads)."""
+        for path in paths:
+            os.lchown(path, self.uid, self.gid)
+
+    def give_all(self, folder):
+        """Makes the user the owner of `folder` and of everything in it."""
+        self.give(folder)
+        for parent, folders, files in os.walk(folder):
+            self.give(*(os.path.join(parent, name) for name in folders + files))
+
+
+# The account tests/linux/run-tests.sh makes when run as root, as the Windows
+# harness makes its own (tests/harness/test-user.sh).
+READER_ACCOUNT = os.environ.get("TERVALEN_TEST_USER", "tervalen-test")
+
+
+@functools.cache
+def reader():
+    """Who runs the program: an unprivileged reader, as on a reader's
+    computer, where file permissions bind (root passes every check). A test
+    run by root runs it as the test account; one run by an unprivileged user,
+    as that user."""
+    if os.geteuid() != 0:
+        return Account(pwd.getpwuid(os.geteuid()))
+    try:
+        return Account(pwd.getpwnam(READER_ACCOUNT))
+    except KeyError:
+        raise RuntimeError(f"no account {READER_ACCOUNT} to run the program as: tests/linux/run-tests.sh makes it")
+
+
+@functools.cache
+def another_user():
+    """Another user of the same computer: `nobody`. Only root can act as it."""
+    return Account(pwd.getpwnam("nobody"))
+
+
 class Home:
-    """A throwaway home folder with the desktop's usual folders, in which the
-    two document types are opened by a fake application that logs each file
-    and then runs the shell commands `application` (by default it ends)."""
+    """A throwaway home folder of the reader's, with the desktop's usual
+    folders, in which the two document types are opened by a fake
+    application that logs each file and then runs the shell commands
+    `application` (by default it ends)."""
 
     def __init__(self, handler=True, application=""):
         self._folder = tempfile.TemporaryDirectory(prefix="tervalen-home-")
@@ -62,8 +123,9 @@ class Home:
             "PATH": os.environ["PATH"], "DISPLAY": os.environ["DISPLAY"], "LANG": "C.UTF-8",
             "HOME": str(self.path), "XDG_RUNTIME_DIR": str(runtime),
             "XDG_DATA_HOME": str(data), "XDG_CONFIG_HOME": str(config),
-            # Neither the machine's own applications nor mailcap may answer.
-            "XDG_DATA_DIRS": str(system), "MAILCAPS": str(self.path / "mailcap"),
+            # Neither the machine's own applications nor mailcap may answer,
+            # nor a web browser, xdg-open's last resort.
+            "XDG_DATA_DIRS": str(system), "MAILCAPS": str(self.path / "mailcap"), "BROWSER": "false",
         }
         if handler:
             script = self.path / "open-document"
@@ -74,10 +136,23 @@ class Home:
                 f"Exec={script} %f\nMimeType={';'.join(MIME_TYPES)};\n")
             (config / "mimeapps.list").write_text(
                 "[Default Applications]\n" + "".join(f"{t}=test-opener.desktop\n" for t in MIME_TYPES))
+        reader().give_all(self.path)
 
     @property
     def export_folder(self):
         return self.path / "Tervalen"
+
+    def write(self, path, data):
+        """A file of the reader's at `path` holding `data` (bytes or text), as
+        the reader's own programs leave one."""
+        path = pathlib.Path(path)
+        path.write_bytes(data if isinstance(data, bytes) else data.encode())
+        reader().give(path)
+
+    def make_folder(self, path):
+        """A folder of the reader's at `path`."""
+        pathlib.Path(path).mkdir()
+        reader().give(path)
 
     def opened(self):
         """The files the fake application was asked to open, in order."""
@@ -145,8 +220,8 @@ def click_all_at_once(places, display_name):
 
 
 class Program:
-    """One run of the program in `home`; `scale` is the desktop's scale factor.
-    Its output goes to `log` in the home."""
+    """One run of the program as the reader in `home`; `scale` is the
+    desktop's scale factor. Its output goes to `log` in the home."""
 
     def __init__(self, executable, home, scale=1, env=None, log="program.log"):
         env = dict(home.env, **(env or {}))
@@ -156,7 +231,7 @@ class Program:
         self._log = home.path / log
         for _ in range(5):
             self._output = open(self._log, "wb")
-            self.process = subprocess.Popen([executable], env=env, stdin=subprocess.DEVNULL,
+            self.process = subprocess.Popen(reader().command([executable], env), env=env, stdin=subprocess.DEVNULL,
                                             stdout=self._output, stderr=subprocess.STDOUT)
             wait_until(lambda: self.windows() or self.process.poll() is not None, 20)
             output = self._log.read_text(errors="replace")
@@ -236,8 +311,9 @@ class Display:
         # Xvfb picks the first free display number and writes it once it
         # takes connections; if it fails, the pipe closes empty.
         read_end, write_end = os.pipe()
+        # -ac: the reader's programs connect too.
         self._server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self._size,
-                                         "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                                         "-nolisten", "tcp", "-ac"], stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as pipe:

@@ -14,27 +14,25 @@ import os
 import pathlib
 import shutil
 import signal
+import socket
 import subprocess
 import sys
-import time
 import unittest
 
+import desktop
 from desktop import (Display, Home, Program, ask_to_close, asset_of, button_places, catalogue, click_all_at_once,
                      colours_in, screenshot, wait_until, x_client, xdotool)
 
 PROGRAM, FAILING, PROBE, SHOTS, FILE_LAYER, POSIX_PROGRAM = sys.argv[1:7]
 ROWS = catalogue()
 ROW = {row["control"]: row for row in ROWS}
-# How long a check that nothing happens waits: well beyond the ~0.1 s an
-# export and xdg-open take here.
-NOTHING_WAIT = 2.0
 
 
 def probe(home, *arguments, scale=1):
     env = dict(home.env)
     if scale != 1:
         env["QT_SCALE_FACTOR"] = str(scale)
-    return x_client([PROBE, *arguments], env=env)
+    return x_client(desktop.reader().command([PROBE, *arguments]), env=env)
 
 
 def copied_text(home, program, box):
@@ -42,13 +40,13 @@ def copied_text(home, program, box):
     The clipboard holds a mark first: an empty text copies nothing, and the
     mark stays."""
     mark = "nothing copied"
-    holder = subprocess.Popen([PROBE, "hold-clipboard", mark], env=home.env)
+    holder = subprocess.Popen(desktop.reader().command([PROBE, "hold-clipboard", mark]), env=home.env)
     try:
         if not wait_until(lambda: probe(home, "clipboard") == mark, 5):
             raise AssertionError("the clipboard does not take the mark")
         program.copy_text(box)
         # A copy ends the holder's ownership, and the holder.
-        wait_until(lambda: holder.poll() is not None, NOTHING_WAIT)
+        wait_until(lambda: holder.poll() is not None, 5)
         copied = probe(home, "clipboard")
     finally:
         holder.kill()
@@ -224,10 +222,15 @@ class ReadersCopy(Desktop):
         self.assertEqual(kept.stat().st_mode & 0o222, 0, "the kept copy stays read-only")
 
     def test_a_double_click_exports_once(self):
+        self.restart("")
         self.program.click(*self.button_centre("Button1"), count=2)
         self.wait_for_opened(1)
-        time.sleep(NOTHING_WAIT)
-        self.assertEqual(len(self.home.opened()), 1)
+        # The program asks in turn: a second request of the double click
+        # would come before a later click's.
+        self.program.click(*self.button_centre("Button5"))
+        self.wait_for_opened(2)
+        self.assertEqual([line for line in self.layer_log() if line.startswith("open ")],
+                         [f"open {ROW['Button1']['file']}", f"open {ROW['Button5']['file']}"])
 
 
 class Keyboard(Desktop):
@@ -250,17 +253,21 @@ class Keyboard(Desktop):
         self.assertEqual(self.wait_for_opened(2), [str(self.home.export_folder / ROW["Button5"]["file"])] * 2)
 
     def test_enter_space_and_escape_on_the_tab_do_nothing(self):
-        self.program.keys("Return", "space", "Escape")
-        time.sleep(NOTHING_WAIT)
-        self.assertEqual(self.home.opened(), [])
-        self.assertEqual(list(self.home.export_folder.iterdir()), [])
+        self.restart("")
+        # Space on the first button afterwards: its request is the first.
+        self.program.keys("Return", "space", "Escape", "Tab", "space")
+        path = self.home.export_folder / ROW["Button1"]["file"]
+        self.assertEqual(self.wait_for_opened(1), [str(path)])
+        self.assertEqual([line for line in self.layer_log() if line.startswith("open ")],
+                         [f"open {path.name}"])
+        self.assertEqual(list(self.home.export_folder.iterdir()), [path])
         self.assertEqual(len(self.program.windows()), 1)
 
 
 class Errors(Desktop):
     def test_an_error_is_shown_in_a_box_and_the_window_works_afterwards(self):
         self.home.export_folder.rmdir()
-        self.home.export_folder.write_text("a file where the folder should be")
+        self.home.write(self.home.export_folder, "a file where the folder should be")
         self.program.keys("Tab", "Tab", "space")
         path = self.home.export_folder / ROW["Button5"]["file"]
         self.assertIn(f"Cannot create file {path}.", self.error_box_text())
@@ -312,7 +319,7 @@ class Export(Desktop):
         for entry in self.home.export_folder.iterdir():
             entry.unlink()
         if before is not None:
-            self.path.write_bytes(before)
+            self.home.write(self.path, before)
         return self.folder()
 
     def click(self):
@@ -390,7 +397,7 @@ class LockedByOffice(Export):
 
     def lock(self):
         lock = self.home.export_folder / f".~lock.{self.DOCUMENT['file']}#"
-        lock.write_text("reader,reader,desktop,01.01.2026 10:00,file:///home/reader/.config/libreoffice/4;\n")
+        self.home.write(lock, "reader,reader,desktop,01.01.2026 10:00,file:///home/reader/.config/libreoffice/4;\n")
 
     def test_an_edit_open_there_fails_the_click_and_stays_as_it_was(self):
         self.arrange(self.EDIT)
@@ -407,6 +414,68 @@ class LockedByOffice(Export):
         self.assertEqual(self.wait_for_opened(1), [str(self.path)])
         self.assertEqual(self.folder(), before)
         self.assertEqual(len(self.program.windows()), 1)
+
+
+class OfficeLocks(Export):
+    """Real LibreOffice, headless, writes its lock beside the document it
+    opens, as on a desktop. While it runs, the lock holds; once it has
+    crashed (killed), the lock it left is passed over and removed: the
+    reader's edit is kept under its copy name and the fresh document opens.
+    A lock written on another machine, or for another user, still holds."""
+
+    # The reader's edit as LibreOffice can open it: a workbook.
+    EDIT = asset_of(ROW["Button1"])
+
+    def lock(self):
+        return self.home.export_folder / f".~lock.{self.DOCUMENT['file']}#"
+
+    def start_office(self):
+        """LibreOffice of the reader's, with the document open; once its lock is there."""
+        profile = (self.home.path / "office-profile").as_uri()
+        self.office = subprocess.Popen(
+            desktop.reader().command(["soffice", "--headless", "--norestore", f"-env:UserInstallation={profile}",
+                                      str(self.path)]),
+            env=self.home.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        self.assertTrue(wait_until(self.lock().exists, 120), "LibreOffice wrote no lock")
+
+    def crash_office(self):
+        os.killpg(self.office.pid, signal.SIGKILL)
+        self.office.wait()
+        running = lambda: subprocess.run(["pgrep", "-u", str(desktop.reader().uid), "-x", "soffice.bin"],
+                                         capture_output=True).returncode == 0
+        self.assertTrue(wait_until(lambda: not running(), 20), "LibreOffice still runs")
+
+    def tearDown(self):
+        if getattr(self, "office", None) and self.office.poll() is None:
+            os.killpg(self.office.pid, signal.SIGKILL)
+            self.office.wait()
+        super().tearDown()
+
+    def test_a_running_office_suites_lock_holds_and_a_crashed_ones_is_passed_over(self):
+        self.arrange(self.EDIT)
+        self.start_office()
+        locked = self.folder()
+        self.click_fails_with(f"Cannot create file {self.path}.")
+        self.assertEqual(self.folder(), locked)
+
+        self.crash_office()
+        crashed = self.lock().read_text()
+        self.assertEqual(crashed.split(",")[1:3], [desktop.reader().name, socket.gethostname()])
+        for case, user, machine in (("another machine's", desktop.reader().name, "another-machine"),
+                                    ("another user's", "someone-else", socket.gethostname())):
+            with self.subTest(case):
+                self.home.write(self.lock(), f"Someone,{user},{machine},01.01.2026 10:00,file:///profile;")
+                held = self.folder()
+                self.click_fails_with(f"Cannot create file {self.path}.")
+                self.assertEqual(self.folder(), held)
+
+        self.home.write(self.lock(), crashed)
+        self.click()
+        self.assertEqual(self.wait_for_opened(1), [str(self.path)])
+        self.assertEqual(self.folder().get(self.DOCUMENT["file"]), asset_of(self.DOCUMENT))
+        self.assertEqual(list(self.kept_copies().values()), [self.EDIT])
+        self.assertFalse(self.lock().exists(), "the stale lock is gone")
 
 
 class Durability(Export):
@@ -519,8 +588,8 @@ class SharedHome(Export):
         swap.write_bytes(self.THEIRS)
         script = (pathlib.Path(__file__).parent / "swapper.py").read_bytes()
         self.swapper = subprocess.Popen(
-            ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", sys.executable, "-", str(folder),
-             self.DOCUMENT["file"], str(swap), str(ready), str(self.other / "swaps.log")],
+            desktop.another_user().command([sys.executable, "-", str(folder), self.DOCUMENT["file"], str(swap),
+                                            str(ready), str(self.other / "swaps.log")]),
             stdin=subprocess.PIPE, env={"PATH": os.environ["PATH"]})
         self.swapper.stdin.write(script)
         self.swapper.stdin.close()
@@ -551,27 +620,74 @@ class SharedHome(Export):
         self.assertEqual(self.swaps(), [])
 
     def test_a_folder_others_may_write_in_is_the_readers_alone_before_the_document_appears(self):
-        self.home.export_folder.chmod(0o777)
-        self.watch(self.home.export_folder)
-        self.click()
-        self.assertEqual(self.wait_for_opened(1), [str(self.path)])
-        self.assertEqual(self.logged("opened-sums"), [hashlib.sha256(asset_of(self.DOCUMENT)).hexdigest()],
-                         "the application reads the publisher's bytes")
-        # The other user's program saw the document and tried.
-        self.assertTrue(wait_until(lambda: self.swaps()), "the other user's program tried to swap the document")
-        self.assertNotIn("swapped", self.swaps())
-        self.assertEqual(self.folder(), {self.DOCUMENT["file"]: asset_of(self.DOCUMENT)})
-        self.assertEqual(self.home.export_folder.stat().st_mode & 0o7777, 0o755)
+        # With the sticky bit, others could still take the names the export
+        # needs.
+        for mode in (0o777, 0o1777):
+            with self.subTest(f"{mode:o}"):
+                self.arrange(None)
+                for log in (self.home.opened_log, self.home.path / "opened-sums", self.other / "swaps.log"):
+                    log.unlink(missing_ok=True)
+                self.home.export_folder.chmod(mode)
+                self.watch(self.home.export_folder)
+                self.click()
+                self.assertEqual(self.wait_for_opened(1), [str(self.path)])
+                self.assertEqual(self.logged("opened-sums"), [hashlib.sha256(asset_of(self.DOCUMENT)).hexdigest()],
+                                 "the application reads the publisher's bytes")
+                # The other user's program saw the document and tried.
+                self.assertTrue(wait_until(lambda: self.swaps()), "the other user's program tried to swap it")
+                self.assertNotIn("swapped", self.swaps())
+                self.assertEqual(self.folder(), {self.DOCUMENT["file"]: asset_of(self.DOCUMENT)})
+                self.assertEqual(self.home.export_folder.stat().st_mode & 0o7777, mode & ~0o022)
+                self.swapper.kill()
+                self.swapper.wait()
 
-    def test_an_unchanged_document_others_may_write_is_the_readers_alone_before_it_is_opened(self):
-        self.path.write_bytes(asset_of(self.DOCUMENT))
-        self.path.chmod(0o666)
-        written = self.path.stat()
-        self.click()
-        self.wait_for_opened(1)
-        self.assertEqual(self.logged("opened-modes"), ["644"])
-        self.assertEqual(self.path.stat().st_ino, written.st_ino, "the document is not written again")
-        self.assertEqual(self.path.read_bytes(), asset_of(self.DOCUMENT))
+    def test_a_folder_that_keeps_no_modes_gets_the_box_and_nothing_is_written(self):
+        self.restart("modes-ignored")
+        self.home.export_folder.chmod(0o777)
+        self.click_fails_with(f"Cannot create file {self.path}.")
+        self.assertEqual(self.folder(), {})
+        self.assertIn("fchmod . 755 ignored", self.layer_log())
+
+    def test_another_user_cannot_hold_the_click_with_a_lock(self):
+        self.restart("")
+        self.arrange(self.EDIT)
+        holding = self.other / "holding"
+        holder = subprocess.Popen(desktop.another_user().command([
+            sys.executable, "-c",
+            "import fcntl, os, sys, time\n"
+            "fcntl.flock(os.open(sys.argv[1], os.O_RDONLY), fcntl.LOCK_EX)\n"
+            "open(sys.argv[2], 'w').close()\n"
+            "time.sleep(600)\n", str(self.home.export_folder), str(holding)]))
+        try:
+            self.assertTrue(wait_until(holding.exists), "the other user holds a lock on the folder")
+            self.click()
+            self.assertEqual(self.wait_for_opened(1), [str(self.path)])
+        finally:
+            holder.kill()
+            holder.wait()
+        locks = [line for line in self.layer_log() if line.startswith("flock ")]
+        self.assertTrue(locks, self.layer_log())
+        self.assertEqual(sum(not line.endswith(" ok") for line in locks), 0, "tries refused by the other's lock")
+        self.assertEqual(list(self.kept_copies().values()), [self.EDIT])
+
+    def test_an_unchanged_document_others_could_change_is_replaced_by_a_fresh_one_before_it_is_opened(self):
+        second_name = self.home.path / "second name.xls"
+        for case, expose in (("others may write it", lambda: self.path.chmod(0o666)),
+                             ("it has a second name", lambda: os.link(self.path, second_name))):
+            with self.subTest(case):
+                second_name.unlink(missing_ok=True)
+                for log in (self.home.opened_log, self.home.path / "opened-modes"):
+                    log.unlink(missing_ok=True)
+                self.arrange(asset_of(self.DOCUMENT))
+                expose()
+                exposed = self.path.stat().st_ino
+                self.click()
+                self.wait_for_opened(1)
+                self.assertEqual(self.logged("opened-modes"), ["644"])
+                self.assertNotEqual(self.path.stat().st_ino, exposed, "a fresh file, not the exposed one")
+                self.assertEqual(self.folder(), {self.DOCUMENT["file"]: asset_of(self.DOCUMENT)}, "nothing kept")
+                if second_name.exists():
+                    self.assertEqual((second_name.stat().st_ino, second_name.stat().st_nlink), (exposed, 1))
 
     def test_another_users_file_under_the_documents_name_gets_the_box_and_stays(self):
         for theirs in (b"their own figures", asset_of(self.DOCUMENT)):
@@ -588,16 +704,20 @@ class SharedHome(Export):
         theirs, ours = (self.home.export_folder / f"~tv{ended.pid}-{n}.tmp" for n in (1, 2))
         theirs.write_text("another user's file")
         os.chown(theirs, NOBODY, NOBODY)
-        ours.write_text("left by the reader's crashed run")
+        self.home.write(ours, "left by the reader's crashed run")
         self.restart(None)
         self.assertTrue(wait_until(lambda: not ours.exists()), "the reader's own is removed")
         self.assertEqual(self.folder(), {theirs.name: b"another user's file"})
 
     def test_a_link_is_followed_only_when_the_reader_made_it_to_the_readers_folder(self):
         elsewhere = self.home.path / "elsewhere"
-        for case, link_owner, folder_owner in (("the reader's link to the reader's folder", 0, 0),
-                                               ("a link another user made", NOBODY, 0),
-                                               ("the reader's link to another user's folder", 0, NOBODY)):
+        reader = desktop.reader().uid
+        for case, link_owner, folder_owner, mode in (
+                ("the reader's link to the reader's folder", reader, reader, 0o755),
+                ("a link another user made", NOBODY, reader, 0o755),
+                ("the reader's link to another user's folder", reader, NOBODY, 0o755),
+                # Never re-permitted through the link.
+                ("the reader's link to the reader's folder others may write", reader, reader, 0o777)):
             with self.subTest(case):
                 if self.home.export_folder.is_symlink():
                     self.home.export_folder.unlink()
@@ -606,16 +726,18 @@ class SharedHome(Export):
                 shutil.rmtree(elsewhere, ignore_errors=True)
                 elsewhere.mkdir()
                 os.chown(elsewhere, folder_owner, folder_owner)
+                elsewhere.chmod(mode)
                 self.home.export_folder.symlink_to(elsewhere)
                 os.lchown(self.home.export_folder, link_owner, link_owner)
                 self.home.opened_log.unlink(missing_ok=True)
-                if link_owner == folder_owner == 0:
+                if link_owner == folder_owner == reader and mode == 0o755:
                     self.click()
                     self.assertEqual(self.wait_for_opened(1), [str(self.path)])
                     self.assertEqual((elsewhere / self.DOCUMENT["file"]).read_bytes(), asset_of(self.DOCUMENT))
                 else:
                     self.click_fails_with(f"Cannot create file {self.path}.")
                     self.assertEqual(list(elsewhere.iterdir()), [])
+                    self.assertEqual(elsewhere.stat().st_mode & 0o7777, mode)
 
 
 class OpenerOutlivesTheWindow(Desktop):
@@ -675,9 +797,15 @@ class OpenerOutlivesTheWindow(Desktop):
         self.quit_application()
 
     def test_an_application_that_quits_with_an_error_is_not_reported(self):
-        self.click_and_wait_for_the_application()
+        application = self.click_and_wait_for_the_application()
+        opener = int(pathlib.Path(f"/proc/{application}/stat").read_text().rsplit(")", 1)[1].split()[1])
         self.quit_application()
-        self.assertFalse(wait_until(lambda: len(self.program.windows()) > 1, NOTHING_WAIT), "no box")
+        # xdg-open's end is taken once the program has reaped it; a later
+        # click's request shows its loop went on past that.
+        self.assertTrue(wait_until(lambda: not pathlib.Path(f"/proc/{opener}").exists(), 20), "xdg-open ended")
+        self.program.click(*self.button_centre("Button1"))
+        self.wait_for_opened(2)
+        self.assertEqual(len(self.program.windows()), 1, "no box")
 
 
 class OpenerOutlivesTheWindowWithoutLinuxWatch(OpenerOutlivesTheWindow):
@@ -760,7 +888,7 @@ class Startup(unittest.TestCase):
 
     def test_removes_only_the_temporary_files_of_ended_runs(self):
         home = Home()
-        home.export_folder.mkdir()
+        home.make_folder(home.export_folder)
         ended = subprocess.Popen(["true"])
         ended.wait()
         running = os.getpid()
@@ -770,7 +898,7 @@ class Startup(unittest.TestCase):
         stale = [f"~tv{ended.pid}-1.tmp", f"~tv{ended.pid}-12.tmp", *(f"~tv{n}-1.tmp" for n in no_process)]
         kept = [f"~tv{running}-1.tmp", f"~tv{ended.pid}-1.tmp.xls", "notes.tmp", "Таблица по Аренде.xls"]
         for name in stale + kept:
-            (home.export_folder / name).write_text("left")
+            home.write(home.export_folder / name, "left")
         program = Program(PROGRAM, home)
         try:
             self.assertEqual(sorted(os.listdir(home.export_folder)), sorted(kept))

@@ -6,7 +6,12 @@
 //   TERVALEN_FILE_LAYER_LOG     a file that gets one line per call in the folder:
 //                               "fsync NAME SIZE", "fsync-folder", "close NAME",
 //                               "rename FROM TO RESULT", "link FROM TO RESULT",
-//                               "unlink NAME RESULT" (RESULT: ok or the errno)
+//                               "unlink NAME RESULT", "flock WHERE RESULT"
+//                               (WHERE: "." for the folder, a name in it, or
+//                               "outside"), "fchmod WHERE MODE RESULT"
+//                               (RESULT: ok, ignored, or the errno), "open
+//                               NAME" (the desktop's opener started for a file
+//                               in the folder, as the program starts it)
 //   TERVALEN_FILE_LAYER         what the folder does, comma-separated:
 //     nfs                  a rename that may not replace is refused with
 //                          EINVAL, as NFS refuses RENAME_NOREPLACE
@@ -27,13 +32,18 @@
 //     kept-before-keep     another copy of the program keeps the reader's
 //                          file (renames it to "NAME (копия другой
 //                          программы)") right before the first rename of it
+//     modes-ignored        the folder keeps no modes, as vfat and some FUSE
+//                          file systems: fchmod of it or of a file in it
+//                          answers success and changes nothing
 // The office's save writes "the office's newer save" to a file of its own
 // beside the document and renames it over the document, as LibreOffice does.
 #include <dlfcn.h>
+#include <spawn.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,6 +138,11 @@ void Log(const std::string& line) {
 }
 
 std::string Result(int result, int error) { return result == 0 ? "ok" : strerrorname_np(error); }
+
+// "." for the folder itself, the name of a file in it, or empty.
+std::string WhereIn(const std::string& path) {
+    return !path.empty() && path == Setting("TERVALEN_FILE_LAYER_FOLDER") ? "." : NameInFolder(path);
+}
 
 // The office application saves the document at `path` anew, once per run.
 void OfficeSaves(const std::string& path) {
@@ -244,6 +259,46 @@ int fsync(int descriptor) {
         return -1;
     }
     return next(descriptor);
+}
+
+int posix_spawnp(pid_t* child, const char* program, const posix_spawn_file_actions_t* files,
+                 const posix_spawnattr_t* attributes, char* const argv[], char* const environment[]) {
+    static const auto next = Next<int (*)(pid_t*, const char*, const posix_spawn_file_actions_t*,
+                                          const posix_spawnattr_t*, char* const[], char* const[])>("posix_spawnp");
+    for (int at = 1; argv[at]; ++at) {
+        const std::string name = NameInFolder(argv[at]);
+        if (!name.empty()) Log("open " + name);
+    }
+    return next(child, program, files, attributes, argv, environment);
+}
+
+int flock(int descriptor, int operation) {
+    static const auto next = Next<int (*)(int, int)>("flock");
+    const int result = next(descriptor, operation);
+    const int error = errno;
+    if (!(operation & LOCK_UN) && !Setting("TERVALEN_FILE_LAYER_FOLDER").empty()) {
+        const std::string where = WhereIn(PathOf(descriptor));
+        Log("flock " + (where.empty() ? std::string("outside") : where) + " " + Result(result, error));
+    }
+    errno = error;
+    return result;
+}
+
+int fchmod(int descriptor, mode_t mode) {
+    static const auto next = Next<int (*)(int, mode_t)>("fchmod");
+    const std::string where = WhereIn(PathOf(descriptor));
+    if (where.empty()) return next(descriptor, mode);
+    char octal[8];
+    snprintf(octal, sizeof octal, "%o", static_cast<unsigned>(mode));
+    if (Does("modes-ignored")) {
+        Log("fchmod " + where + " " + octal + " ignored");
+        return 0;
+    }
+    const int result = next(descriptor, mode);
+    const int error = errno;
+    Log("fchmod " + where + " " + octal + " " + Result(result, error));
+    errno = error;
+    return result;
 }
 
 int close(int descriptor) {

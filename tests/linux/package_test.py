@@ -40,6 +40,8 @@ class Package(unittest.TestCase):
     def setUpClass(cls):
         cls._folder = tempfile.TemporaryDirectory(prefix="tervalen-package-")
         folder = pathlib.Path(cls._folder.name)
+        # The reader starts the unpacked program.
+        folder.chmod(0o755)
         run("cpack", "-G", "DEB", "-B", str(folder / "out"), cwd=BUILD)
         (cls.deb,) = (folder / "out").glob("tervalen_*_amd64.deb")
         cls.root = folder / "root"

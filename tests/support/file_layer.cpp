@@ -40,6 +40,7 @@ decltype(&SetFileInformationByHandle) realSetInformation = nullptr;
 decltype(&GetFileInformationByHandle) realGetInformation = nullptr;
 decltype(&SetSecurityInfo) realSetSecurity = nullptr;
 decltype(&SetNamedSecurityInfoW) realSetNamedSecurity = nullptr;
+decltype(&SetKernelObjectSecurity) realSetObjectSecurity = nullptr;
 decltype(&GetSecurityInfo) realGetSecurity = nullptr;
 decltype(&GetProcAddress) realGetProcedure = nullptr;
 decltype(&ShellExecuteW) realShellExecute = nullptr;
@@ -66,6 +67,18 @@ PSID LinkOwner() {
         ConvertStringSidToSidW(layer->folderIsLinkOf.c_str(), &linkOwner);
     }
     return linkOwner;
+}
+
+// An ACL that lets everyone change what it is set on, made once it is asked for.
+PACL EveryonesAcl() {
+    static PSECURITY_DESCRIPTOR descriptor = nullptr;
+    static PACL acl = nullptr;
+    if (!descriptor && ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;FA;;;WD)", SDDL_REVISION_1,
+                                                                          &descriptor, nullptr)) {
+        BOOL present = FALSE, defaulted = FALSE;
+        GetSecurityDescriptorDacl(descriptor, &present, &acl, &defaulted);
+    }
+    return acl;
 }
 
 BOOL Fail() {
@@ -195,28 +208,42 @@ BOOL WINAPI LayerGetInformation(HANDLE file, LPBY_HANDLE_FILE_INFORMATION inform
 DWORD WINAPI LayerGetSecurity(HANDLE object, SE_OBJECT_TYPE type, SECURITY_INFORMATION information, PSID* owner,
                               PSID* group, PACL* acl, PACL* auditing, PSECURITY_DESCRIPTOR* descriptor) {
     const DWORD result = realGetSecurity(object, type, information, owner, group, acl, auditing, descriptor);
-    if (result == ERROR_SUCCESS && owner && links.count(object) && LinkOwner()) *owner = LinkOwner();
+    if (result == ERROR_SUCCESS && links.count(object) && LinkOwner()) {
+        if (owner) *owner = LinkOwner();
+        if (acl && layer->linkOpenToEveryone) *acl = EveryonesAcl();
+    }
     return result;
 }
 
 DWORD WINAPI LayerSetSecurity(HANDLE object, SE_OBJECT_TYPE type, SECURITY_INFORMATION information, PSID owner,
                               PSID group, PACL acl, PACL auditing) {
     const auto watchedObject = names.find(object);
-    if (watchedObject != names.end()) Log("permit", watchedObject->second, AclText(information, acl));
+    if (watchedObject != names.end()) Log("permit-tree", watchedObject->second, AclText(information, acl));
     return realSetSecurity(object, type, information, owner, group, acl, auditing);
 }
 
 DWORD WINAPI LayerSetNamedSecurity(LPWSTR path, SE_OBJECT_TYPE type, SECURITY_INFORMATION information, PSID owner,
                                    PSID group, PACL acl, PACL auditing) {
     const std::wstring name = NameInFolder(path);
-    if (!name.empty()) Log("permit", name, AclText(information, acl));
+    if (!name.empty()) Log("permit-tree", name, AclText(information, acl));
     return realSetNamedSecurity(path, type, information, owner, group, acl, auditing);
+}
+
+BOOL WINAPI LayerSetObjectSecurity(HANDLE object, SECURITY_INFORMATION information,
+                                   PSECURITY_DESCRIPTOR descriptor) {
+    const auto watchedObject = names.find(object);
+    if (watchedObject != names.end()) {
+        Log("permit", watchedObject->second,
+            information & DACL_SECURITY_INFORMATION ? SecurityText(descriptor) : std::string("no-acl"));
+    }
+    return realSetObjectSecurity(object, information, descriptor);
 }
 
 HINSTANCE WINAPI LayerShellExecute(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
                                    INT show) {
+    // A file elsewhere is named by its whole path.
     const std::wstring name = file ? NameInFolder(file) : L"";
-    if (!name.empty()) Log("shell", name);
+    if (file) Log("shell", name.empty() ? std::wstring(file) : name);
     return realShellExecute(owner, verb, file, parameters, folder, show);
 }
 
@@ -263,6 +290,7 @@ FileLayer::FileLayer(const std::wstring& folder) {
     Hook("advapi32.dll", "GetSecurityInfo", &LayerGetSecurity, realGetSecurity);
     Hook("advapi32.dll", "SetSecurityInfo", &LayerSetSecurity, realSetSecurity);
     Hook("advapi32.dll", "SetNamedSecurityInfoW", &LayerSetNamedSecurity, realSetNamedSecurity);
+    Hook("advapi32.dll", "SetKernelObjectSecurity", &LayerSetObjectSecurity, realSetObjectSecurity);
     Hook("kernel32.dll", "GetProcAddress", &LayerGetProcedure, realGetProcedure);
 }
 
@@ -278,6 +306,7 @@ FileLayer::~FileLayer() {
     Unhook("advapi32.dll", "GetSecurityInfo", realGetSecurity);
     Unhook("advapi32.dll", "SetSecurityInfo", realSetSecurity);
     Unhook("advapi32.dll", "SetNamedSecurityInfoW", realSetNamedSecurity);
+    Unhook("advapi32.dll", "SetKernelObjectSecurity", realSetObjectSecurity);
     Unhook("kernel32.dll", "GetProcAddress", realGetProcedure);
     if (linkOwner) LocalFree(std::exchange(linkOwner, nullptr));
     layer = nullptr;

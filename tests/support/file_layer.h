@@ -25,9 +25,12 @@ public:
     // "D:P(...)" when protected, or "inherited" when none is given):
     // "mkdir NAME SECURITY", "create NAME SECURITY" (CreateFileW that may make
     // the file), "open NAME" (CreateFileW of an existing one), "permit NAME
-    // SECURITY" (SetSecurityInfo through a handle, SetNamedSecurityInfoW),
+    // SECURITY" (SetKernelObjectSecurity: on the object alone), "permit-tree
+    // NAME SECURITY" (SetSecurityInfo through a handle, SetNamedSecurityInfoW,
+    // which also pass inheritable entries on to what is in a folder),
     // "delete NAME", "flush NAME", "close NAME", "move FROM TO ok|ERROR",
-    // "shell NAME" (the shell asked to open it).
+    // "shell NAME" (the shell asked to open it; a file elsewhere by its whole
+    // path).
     std::vector<std::string> Calls() const;
 
     // Failures to make, of the export's temporary files (~tv*.tmp) and kept
@@ -41,6 +44,9 @@ public:
     // reparse point (a junction) made by the user of this SID ("S-1-5-7");
     // opened through, it is the plain folder it is. Empty: no reparse point.
     std::wstring folderIsLinkOf;
+    // That reparse point's own ACL lets everyone change it, as one made in
+    // C:\ inherits from there.
+    bool linkOpenToEveryone = false;
 
     // What another program does right before the export's first rename of a
     // file in the folder (full paths): it changes the folder between the

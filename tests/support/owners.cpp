@@ -59,4 +59,20 @@ bool GiveToAnotherUser(const std::wstring& path) {
     return true;
 }
 
+bool SetUnixMode(const std::wstring& path, const std::wstring& mode) {
+    // As with chown, the end of a Unix program does not come through: what
+    // shows is Wine's read-only attribute, set where the owner may not write.
+    const Program chmod(L"/bin/chmod", {}, {mode, WideFromText(UnixPathOf(path))});
+    const bool readOnly = mode.empty() || !((mode[0] - L'0') & 2);
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && ((attributes & FILE_ATTRIBUTE_READONLY) != 0) == readOnly) {
+            return true;
+        }
+        if (GetTickCount() - start > 10000) return false;
+        Sleep(20);
+    }
+}
+
 }  // namespace test

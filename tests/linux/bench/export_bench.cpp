@@ -13,6 +13,7 @@
 // writing a new file's data) falls on both alike.
 #include "figures.h"
 #include "file_replacement.h"
+#include "file_rules.h"
 #include "file_system.h"
 
 #include <cstdlib>
@@ -78,7 +79,8 @@ int Run() {
 
     // As a click does it: the folder opened, then the file part in it.
     const auto filePart = [&] {
-        const TFolder opened(folder.string(), false);
+        TFolder opened(folder.string(), false);
+        UseFolder(opened);
         WriteFileReplacing(opened, exported.filename().string(), bytes, document.size());
     };
     const auto click = [&] {
