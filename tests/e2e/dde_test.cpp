@@ -63,7 +63,14 @@ TEST_F(ShellOverDde, AnotherDocumentClickedWhileTheShellHandsOneOverIsOpenedOnce
         << requests[0].commandLine;
     EXPECT_NE(requests[1].commandLine.find(L"\\" + WideFromText(second_.FileName) + L"\""), std::wstring::npos)
         << requests[1].commandLine;
-    EXPECT_EQ(test::ShellRequests(0, 1000).size(), 2u) << "a document was opened twice";
+    // A later click's request: a second request for either document would
+    // come before it.
+    const TDocumentEntry& later = CatalogueRow("Button6");
+    PostMessageW(ButtonOf(later), BM_CLICK, 0, 0);
+    const std::vector<test::ShellRequest> all = test::ShellRequests(3, 20000);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_NE(all[2].commandLine.find(L"\\" + WideFromText(later.FileName) + L"\""), std::wstring::npos)
+        << "a document was opened twice: " << TextFromWide(all[2].commandLine);
     EXPECT_FALSE(program_->FindWindowOf(L"#32770")) << "an error was reported";
 }
 

@@ -208,16 +208,24 @@ TEST_F(MainWindow, AnErrorIsReportedAndTheWindowGoesOnWorking) {
     EXPECT_EQ(test::MessageBoxText(box), L"Cannot create file c:\\Tervalen\\Таблица по Аренде.xls.");
     EXPECT_FALSE(IsWindowEnabled(window_)) << "the window takes no input while the box is up";
     EXPECT_TRUE(test::IsFolder(path));
-    EXPECT_TRUE(test::ShellRequests(0, 500).empty());
 
     test::PressOk(box);
     ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(box); }));
     EXPECT_TRUE(test::WaitUntil([&] { return IsWindowEnabled(window_) && Focus() == button; }))
         << "the focus returns to the button";
 
+    // Another button's request is the first: one of the failed click would
+    // have come before it.
+    const TDocumentEntry& other = CatalogueRow("Button1");
+    ASSERT_TRUE(test::ClickCentreOf(ButtonOf(other)));
+    const auto first = test::ShellRequests(1, 10000);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_NE(first[0].commandLine.find(ExportPathOf(other)), std::wstring::npos)
+        << "the failed click opened something: " << TextFromWide(first[0].commandLine);
+
     RemoveDirectoryW(path.c_str());
     ASSERT_TRUE(test::ClickOffCentreOf(button));
-    EXPECT_EQ(test::ShellRequests(1, 10000).size(), 1u);
+    EXPECT_EQ(test::ShellRequests(2, 10000).size(), 2u);
     EXPECT_EQ(test::ReadFile(path), CommittedDocument(rent));
 }
 

@@ -129,12 +129,20 @@ TEST_F(ReadersCopy, AFileHeldForGoodFailsTheClickAndStaysAsItWas) {
     EXPECT_EQ(test::MessageBoxText(box), L"Cannot create file c:\\Tervalen\\Таблица по Аренде.xls.");
     EXPECT_EQ(test::List(kExportFolder), std::vector<std::wstring>{WideFromText(rent_.FileName)})
         << "no copy, no temporary file";
-    EXPECT_TRUE(test::ShellRequests(0, 500).empty());
 
     office.Release();
     EXPECT_EQ(office.WaitForExit(), 0u);
     EXPECT_EQ(test::ReadFile(path_), "edits open in the office program");
     test::PressOk(box);
+    ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(box); }));
+    // Another button's request is the first: one of the failed click would
+    // have come before it.
+    const TDocumentEntry& other = CatalogueRow("Button1");
+    ASSERT_TRUE(test::ClickCentreOf(ButtonOf(other)));
+    const auto requests = test::ShellRequests(1, 10000);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].commandLine.find(ExportPathOf(other)), std::wstring::npos)
+        << "the failed click opened something: " << TextFromWide(requests[0].commandLine);
 }
 
 }  // namespace
