@@ -2,6 +2,7 @@
 would: a private home with its own default applications, xdotool for the
 keyboard and the mouse, the window system for what is on the screen."""
 
+import atexit
 import ctypes
 import functools
 import os
@@ -110,6 +111,21 @@ def has_bus_name(name, env=None):
                             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
                            env=env, capture_output=True, text=True)
     return asked.returncode == 0 and "boolean true" in asked.stdout
+
+
+@functools.cache
+def russian_locale():
+    """The environment of a Russian desktop: its locale (ru_RU.UTF-8) is made
+    once per run into a folder of the test's own, found through LOCPATH, so
+    that nothing on the machine changes."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="tervalen-locale-"))
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
+    # The reader's programs read it too.
+    folder.chmod(0o755)
+    locale = folder / "ru_RU.UTF-8"
+    made = subprocess.run(["localedef", "-i", "ru_RU", "-f", "UTF-8", str(locale)], capture_output=True, text=True)
+    assert (locale / "LC_CTYPE").exists(), f"localedef made no Russian locale: {made.stderr}"
+    return {"LOCPATH": str(folder), "LANG": "ru_RU.UTF-8"}
 
 
 class Home:
