@@ -47,6 +47,10 @@ public:
     // the form by its title.
     const std::string& AccessibleName() const noexcept { return accessibleName_; }
     void SetAccessibleName(std::string_view name) { accessibleName_ = name; }
+    // What they say of it after its name and role as the focus comes to it;
+    // read when its window is made, as the name is. Empty: nothing.
+    const std::string& AccessibleDescription() const noexcept { return accessibleDescription_; }
+    void SetAccessibleDescription(std::string_view description) { accessibleDescription_ = description; }
     virtual TAccessibleRole AccessibleRole() const noexcept;
 
     // Creates the control's window inside `parent`'s and tells the parent.
@@ -104,6 +108,7 @@ private:
     TNativeWindow* window_ = nullptr;
     std::string name_;
     std::string accessibleName_;
+    std::string accessibleDescription_;
     TControl* parent_ = nullptr;
     std::vector<TControl*> children_;
     const TFont* font_ = nullptr;

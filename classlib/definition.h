@@ -25,6 +25,7 @@ struct TControlDefinition {
     int height = 0;
     std::string_view caption;
     std::string_view accessibleName;         // what screen readers call it; empty: its caption
+    std::string_view describedBy;            // the control whose name they say of it after its own; empty: none
     int tabOrder = -1;                       // -1: not a tab stop
     const TFontDefinition* font = nullptr;   // its own font; null: the parent's
     std::string_view picture;                // Image: a JPEG resource of the executable

@@ -30,6 +30,19 @@ int LayoutTextHeight(const TFormDefinition& definition, const TFont& font) {
     return textHeight;
 }
 
+// What screen readers call a control of a definition: its own name, else its caption.
+std::string_view AccessibleNameOf(const TControlDefinition& control) {
+    return control.accessibleName.empty() ? control.caption : control.accessibleName;
+}
+
+// The control of the definition with that name; null if there is none.
+const TControlDefinition* DefinitionOf(const TFormDefinition& definition, std::string_view name) {
+    for (const TControlDefinition& control : definition.controls) {
+        if (control.name == name) return &control;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TForm::TForm(TApplication& application) : TControl(""), application_(application) {}
@@ -53,15 +66,23 @@ void TForm::Load(const TFormDefinition& definition) {
     textHeight_ = LayoutTextHeight(definition, formFont);
     auto scale = [this](int length) { return ScaleLength(length, textHeight_, designTextHeight_); };
 
-    // Every handler the definition names is found before any window exists,
-    // so that a wrong name, or a handler for a control that cannot be
-    // clicked, leaves nothing half-built behind.
+    // Every handler and description the definition names is found before
+    // any window exists, so that a wrong name, or a handler for a control
+    // that cannot be clicked, leaves nothing half-built behind.
     std::vector<TNotifyEvent> handlers;
+    std::vector<std::string_view> descriptions;
     for (const TControlDefinition& control : definition.controls) {
         if (!control.onClick.empty() && control.kind != TControlKind::Button) {
             throw Exception(std::string(control.name) + " has no OnClick event");
         }
         handlers.push_back(control.onClick.empty() ? TNotifyEvent() : FindMethod(control.onClick));
+        if (control.describedBy.empty()) {
+            descriptions.emplace_back();
+        } else if (const TControlDefinition* describing = DefinitionOf(definition, control.describedBy)) {
+            descriptions.push_back(AccessibleNameOf(*describing));
+        } else {
+            ThrowMissingComponent(control.describedBy);
+        }
     }
 
     // The position on the screen is not scaled; only the size is.
@@ -82,7 +103,8 @@ void TForm::Load(const TFormDefinition& definition) {
                                              scale(control.height)};
         const TFont& font = control.font ? FontFor(*control.font) : *parent->Font();
         made->SetTabOrder(control.tabOrder);
-        made->SetAccessibleName(control.accessibleName.empty() ? control.caption : control.accessibleName);
+        made->SetAccessibleName(AccessibleNameOf(control));
+        made->SetAccessibleDescription(descriptions[index]);
         made->CreateIn(*parent, bounds, font);
         if (auto* button = dynamic_cast<TButton*>(made.get())) button->OnClick = std::move(handlers[index]);
         components_.push_back(std::move(made));

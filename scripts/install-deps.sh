@@ -29,8 +29,11 @@ PACKAGES="$PACKAGES chromium chromium-driver"
 PACKAGES="$PACKAGES osslsigncode wixl msitools openssl"
 # What a screen reader hears from the Linux program is read from another
 # process through the accessibility bus (at-spi2-core), on a session bus of
-# the test's own (dbus-run-session).
-PACKAGES="$PACKAGES at-spi2-core python3-pyatspi dbus"
+# the test's own (dbus-run-session); Orca itself listens too, speaking
+# through speech-dispatcher and espeak-ng into no sound device, with a window
+# manager (openbox) to give it and the program the focus.
+PACKAGES="$PACKAGES at-spi2-core python3-pyatspi dbus
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox"
 
 need_update=""
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

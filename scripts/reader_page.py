@@ -6,7 +6,8 @@ nothing fetched from elsewhere.
 
 Everything comes from the program's own sources (program_definition): the
 catalogue's captions, order and file names, the files the programs embed, and
-the window's caption, page and places, and the name the window gives the cover."""
+the window's caption, page and places, and the names the window gives the cover
+and the buttons for screen readers."""
 import subprocess
 import sys
 from html import escape
@@ -53,8 +54,15 @@ def page(rows, window):
     # The cover's text alternative is the name screen readers hear in the window.
     cover_text = controls["Image1"]["accessible_name"]
     places = "\n".join("  " + _place(f"#{row['control']}", *controls[row["control"]]["place"]) for row in rows)
+
+    def spoken(row):
+        # A screen reader says a button by the window's spoken name where the
+        # caption, which the page shows as printed, would be misread.
+        name = controls[row["control"]]["accessible_name"]
+        return "" if name == row["caption"] else f' aria-label="{escape(name)}"'
+
     links = "\n".join(
-        f'<li><a id="{row["control"]}" href="{quote(FOLDER + "/" + row["file"])}" download>'
+        f'<li><a id="{row["control"]}" href="{quote(FOLDER + "/" + row["file"])}"{spoken(row)} download>'
         f'{escape(row["caption"])}</a></li>' for row in rows)
     return f"""<!DOCTYPE html>
 <html lang="ru">

@@ -1,6 +1,7 @@
 #include "form1_definition.h"
 
 #include "document_catalogue.h"
+#include "spoken_names.h"
 
 #include <array>
 
@@ -10,6 +11,11 @@ namespace {
 constexpr TFontDefinition kWindowFont{"MS Sans Serif", -11, false};
 constexpr TFontDefinition kTabFont{"MS Sans Serif", -11, true};
 constexpr TFontDefinition kPageFont{"MS Sans Serif", -11, false};
+
+// The one page's caption. It also names the page control, where the focus
+// first lands, for screen readers: Qt names a tab bar by its current tab,
+// and a page tab list without a name says nothing.
+constexpr std::string_view kPageCaption = "Документы";
 
 constexpr TControlDefinition Button(std::string_view name, int left, int top, int width, int tabOrder,
                                     std::string_view onClick) {
@@ -21,6 +27,7 @@ constexpr TControlDefinition Button(std::string_view name, int left, int top, in
             .width = width,
             .height = 25,
             .caption = CatalogueRow(name).Caption,
+            .accessibleName = SpokenName(name),
             .tabOrder = tabOrder,
             .onClick = onClick};
 }
@@ -33,13 +40,17 @@ constexpr std::array kControls{
                        .top = 8,
                        .width = 681,
                        .height = 241,
+                       .accessibleName = kPageCaption,
+                       // Which book this is, heard where the focus first
+                       // lands as the reader comes into the window.
+                       .describedBy = "Image1",
                        .tabOrder = 0,
                        .font = &kTabFont},
     // Fills the page control's display area.
     TControlDefinition{.kind = TControlKind::TabSheet,
                        .name = "TabSheet1",
                        .parent = "PageControl1",
-                       .caption = "Документы",
+                       .caption = kPageCaption,
                        .font = &kPageFont},
     TControlDefinition{.kind = TControlKind::Image,
                        .name = "Image1",

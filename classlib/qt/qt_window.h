@@ -40,7 +40,9 @@ QWidget* NewControlWidget(QWidget* parent, TControl& control, Qt::WindowFlags fl
 // any other object.
 TControl* OwnWidgetControl(QObject* object) noexcept;
 
-// Has Qt ask each widget of the class layer's own what it is. Called before
+// Has Qt ask each widget of the class layer's own what it is, and show
+// screen readers a page control with its pages and its tab bar with its tabs,
+// without the widgets Qt keeps between or beside them. Called before
 // the first such widget exists: Qt keeps the first interface it made for a
 // widget, and Qt 6.8, with a screen reader listening from the start, makes
 // the form's while its window is still being set up.

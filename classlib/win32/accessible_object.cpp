@@ -75,8 +75,13 @@ bool IsSelf(const VARIANT& child) noexcept { return child.vt == VT_I4 && child.l
 // through IEnumVARIANT.
 class AccessibleProxy final : public IAccessible, public IOleWindow, public IEnumVARIANT {
 public:
-    AccessibleProxy(const AccessibilityLibrary& library, ComPtr<IAccessible> system, std::wstring name, long role)
-        : library_(library), system_(std::move(system)), name_(std::move(name)), role_(role) {}
+    AccessibleProxy(const AccessibilityLibrary& library, ComPtr<IAccessible> system, std::wstring name, long role,
+                    std::wstring description)
+        : library_(library),
+          system_(std::move(system)),
+          name_(std::move(name)),
+          role_(role),
+          description_(std::move(description)) {}
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
@@ -139,8 +144,14 @@ public:
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         return system_->get_accValue(child, value);
     }
+    // The control's description is its own and its elements' (a tab
+    // control's tabs, one of which Windows names in the focus event as the
+    // focus comes to the control), not its child windows'.
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
-        return system_->get_accDescription(child, text);
+        if (child.vt != VT_I4 || description_.empty()) return system_->get_accDescription(child, text);
+        if (!text) return E_POINTER;
+        *text = library_.AllocateString(description_);
+        return *text ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         return system_->get_accState(child, state);
@@ -211,6 +222,7 @@ private:
     ComPtr<IAccessible> system_;
     std::wstring name_;
     long role_;
+    std::wstring description_;
     LONG references_ = 1;
 };
 
@@ -227,7 +239,8 @@ LRESULT AccessibleObjectOf(HWND window, const TControl& control, WPARAM flags, L
         ComPtr<IAccessible> system;
         if (FAILED(library.CreateStandard(window, system))) return 0;
         ComPtr<IAccessible> proxy;
-        proxy.Attach(new AccessibleProxy(library, std::move(system), WideFromText(control.AccessibleName()), *role));
+        proxy.Attach(new AccessibleProxy(library, std::move(system), WideFromText(control.AccessibleName()), *role,
+                                         WideFromText(control.AccessibleDescription())));
         // A failure comes back as a negative error code; the system's own object answers then.
         const LRESULT result = library.ResultFromObject(flags, proxy.Get());
         return result > 0 ? result : 0;

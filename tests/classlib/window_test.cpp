@@ -51,6 +51,35 @@ TEST_F(Windows, AHandlerForAControlThatIsNotAButtonFailsTheFormBeforeAnyWindowIs
     EXPECT_EQ(TestForm::windowsMade, 0);
 }
 
+// What screen readers say of a control after its name is the name of the
+// control its definition names (that control's own name for them, else its
+// caption); a name without a control fails the form before any window is
+// made.
+TEST_F(Windows, AControlIsDescribedByTheControlItsDefinitionNames) {
+    static constexpr TControlDefinition kNamed{.kind = TControlKind::Button, .name = "Named", .left = 8, .top = 48,
+                                               .width = 120, .height = 25, .caption = "Caption",
+                                               .accessibleName = "Spoken name", .tabOrder = 1, .font = &kFont};
+    auto describedBy = [](std::string_view name) {
+        TControlDefinition described = ButtonAt("Described", 88, "", {}, 2);
+        described.describedBy = name;
+        return described;
+    };
+    static constexpr std::string_view kCases[][2] = {
+        {"Named", "Spoken name"}, {"Captioned", "Captioned"}, {"", ""}};
+    for (const auto& [name, description] : kCases) {
+        SCOPED_TRACE(std::string(name));
+        const TControlDefinition controls[] = {ButtonAt("Captioned", 8, ""), kNamed, describedBy(name)};
+        TestForm form(FormOf("TestDescribed", controls));
+        EXPECT_EQ(Child(form, "Described").AccessibleDescription(), description);
+        EXPECT_EQ(Child(form, "Named").AccessibleDescription(), "") << "the others are not described";
+    }
+    const TControlDefinition controls[] = {ButtonAt("Captioned", 8, ""), describedBy("Missing")};
+    TestForm::windowsMade = 0;
+    EXPECT_EQ(MessageOf([&] { TestForm form(FormOf("TestDescribedByNothing", controls)); }),
+              "Component Missing not found");
+    EXPECT_EQ(TestForm::windowsMade, 0);
+}
+
 // A control without a font of its own takes its parent's, also where the
 // parent is the form.
 TEST_F(Windows, AControlWithoutAFontOfItsOwnTakesItsParents) {

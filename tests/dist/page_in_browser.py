@@ -1,7 +1,8 @@
 """The disc's page as a reader without Windows or Linux uses it: opened from
 the unpacked disc image (left by the dist_artefacts test) in Debian's
 Chromium, headless, with scripts off and no network. It shows the window's
-page with the cover and the seven buttons in the catalogue's order, laid out
+page with the cover and the seven buttons in the catalogue's order, named for
+screen readers as the window names them, laid out
 as the window is on a computer's screen and in one column on a phone's; each
 button saves its document under its own name, byte for byte.
 
@@ -21,8 +22,9 @@ DISC = Path(sys.argv[1]).resolve()
 del sys.argv[1]
 PAGE = (DISC / "index.html").as_uri()
 ROWS = catalogue()
-# The name the program gives its cover in the window, for screen readers.
-COVER_TEXT = window()["controls"]["Image1"]["accessible_name"]
+# The names the program gives its cover and its buttons in the window, for screen readers.
+SPOKEN = {name: control["accessible_name"] for name, control in window()["controls"].items()}
+COVER_TEXT = SPOKEN["Image1"]
 PHONE = (390, 844)
 
 # Where an element is, relative to the inside of the sheet's border, as the
@@ -59,7 +61,8 @@ class OnAComputer(unittest.TestCase):
         for button, row in zip(self.buttons, ROWS):
             with self.subTest(row["control"]):
                 self.assertEqual(self.browser.element(button, "computedrole"), "link")
-                self.assertEqual(self.browser.element(button, "computedlabel"), row["caption"])
+                # Heard as in the window: in words, where the caption as printed would be misread.
+                self.assertEqual(self.browser.element(button, "computedlabel"), SPOKEN[row["control"]])
 
     def test_the_buttons_and_the_cover_stand_where_the_window_has_them(self):
         controls = window()["controls"]

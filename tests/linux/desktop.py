@@ -2,6 +2,7 @@
 would: a private home with its own default applications, xdotool for the
 keyboard and the mouse, the window system for what is on the screen."""
 
+import atexit
 import ctypes
 import functools
 import os
@@ -16,7 +17,7 @@ SOURCE = pathlib.Path(__file__).resolve().parents[2]
 # The catalogue, the embedded files and the window's places, as the release reads them.
 sys.path.insert(0, str(SOURCE / "scripts"))
 sys.path.insert(0, str(SOURCE / "tests" / "support"))
-from program_definition import asset_of, button_places, catalogue  # noqa: E402,F401
+from program_definition import asset_of, button_places, catalogue, window  # noqa: E402,F401
 from waiting import wait_or_kill, wait_until  # noqa: E402
 
 # The two types the documents have, as xdg-open finds them from the contents.
@@ -101,6 +102,30 @@ def reader():
 def another_user():
     """Another user of the same computer: `nobody`. Only root can act as it."""
     return Account(pwd.getpwnam("nobody"))
+
+
+def has_bus_name(name, env=None):
+    """Whether `name` has an owner on the session bus (of `env`): the bus
+    answers, and what takes the name has started."""
+    asked = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
+                           env=env, capture_output=True, text=True)
+    return asked.returncode == 0 and "boolean true" in asked.stdout
+
+
+@functools.cache
+def russian_locale():
+    """The environment of a Russian desktop: its locale (ru_RU.UTF-8) is made
+    once per run into a folder of the test's own, found through LOCPATH, so
+    that nothing on the machine changes."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="tervalen-locale-"))
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
+    # The reader's programs read it too.
+    folder.chmod(0o755)
+    locale = folder / "ru_RU.UTF-8"
+    made = subprocess.run(["localedef", "-i", "ru_RU", "-f", "UTF-8", str(locale)], capture_output=True, text=True)
+    assert (locale / "LC_CTYPE").exists(), f"localedef made no Russian locale: {made.stderr}"
+    return {"LOCPATH": str(folder), "LANG": "ru_RU.UTF-8"}
 
 
 class Home:

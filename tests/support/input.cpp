@@ -57,12 +57,14 @@ bool BringToFront(HWND window) {
     return WaitUntil([&] { return GetForegroundWindow() == window; });
 }
 
-void PressKey(WORD key, bool withShift) {
+void PressKey(WORD key, bool withShift, bool withControl) {
+    if (withControl) Key(VK_CONTROL, false);
     if (withShift) Key(VK_SHIFT, false);
     Key(key, false);
     Sleep(30);
     Key(key, true);
     if (withShift) Key(VK_SHIFT, true);
+    if (withControl) Key(VK_CONTROL, true);
 }
 
 ::testing::AssertionResult ClickCentreOf(HWND button) { return ClickAt(button, CentreOf(button)); }

@@ -13,7 +13,7 @@ namespace test {
 // Brings `window` to the foreground so that input reaches it; false if it
 // did not come.
 bool BringToFront(HWND window);
-void PressKey(WORD key, bool withShift = false);
+void PressKey(WORD key, bool withShift = false, bool withControl = false);
 // Clicks the left button at the centre of `button`; fails if the press did not
 // reach it (another window took it).
 ::testing::AssertionResult ClickCentreOf(HWND button);
