@@ -6,6 +6,7 @@
 #include "exported_documents.h"
 #include "input.h"
 #include "program.h"
+#include "shell_probe_log.h"
 #include "test_files.h"
 #include "text.h"
 
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -55,6 +57,15 @@ protected:
         return WaitUntil([&] { return Focus() == window; });
     }
     HWND Box() const { return program_->WaitForWindow(L"#32770", 10000); }
+    // Clicks `other`'s button and waits for its open request, which must be
+    // the first: a request that an earlier click made would come before it.
+    void ExpectNothingOpenedBefore(const TDocumentEntry& other) {
+        ASSERT_TRUE(ClickCentreOf(ButtonOf(other)));
+        const std::vector<ShellRequest> requests = ShellRequests(1, 10000);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_NE(requests[0].commandLine.find(ExportPathOf(other)), std::wstring::npos)
+            << "something was opened before: " << TextFromWide(requests[0].commandLine);
+    }
 
     std::unique_ptr<Program> program_;
     HWND window_ = nullptr;

@@ -214,14 +214,7 @@ TEST_F(MainWindow, AnErrorIsReportedAndTheWindowGoesOnWorking) {
     EXPECT_TRUE(test::WaitUntil([&] { return IsWindowEnabled(window_) && Focus() == button; }))
         << "the focus returns to the button";
 
-    // Another button's request is the first: one of the failed click would
-    // have come before it.
-    const TDocumentEntry& other = CatalogueRow("Button1");
-    ASSERT_TRUE(test::ClickCentreOf(ButtonOf(other)));
-    const auto first = test::ShellRequests(1, 10000);
-    ASSERT_EQ(first.size(), 1u);
-    EXPECT_NE(first[0].commandLine.find(ExportPathOf(other)), std::wstring::npos)
-        << "the failed click opened something: " << TextFromWide(first[0].commandLine);
+    ExpectNothingOpenedBefore(CatalogueRow("Button1"));
 
     RemoveDirectoryW(path.c_str());
     ASSERT_TRUE(test::ClickOffCentreOf(button));

@@ -135,14 +135,7 @@ TEST_F(ReadersCopy, AFileHeldForGoodFailsTheClickAndStaysAsItWas) {
     EXPECT_EQ(test::ReadFile(path_), "edits open in the office program");
     test::PressOk(box);
     ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(box); }));
-    // Another button's request is the first: one of the failed click would
-    // have come before it.
-    const TDocumentEntry& other = CatalogueRow("Button1");
-    ASSERT_TRUE(test::ClickCentreOf(ButtonOf(other)));
-    const auto requests = test::ShellRequests(1, 10000);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_NE(requests[0].commandLine.find(ExportPathOf(other)), std::wstring::npos)
-        << "the failed click opened something: " << TextFromWide(requests[0].commandLine);
+    ExpectNothingOpenedBefore(CatalogueRow("Button1"));
 }
 
 }  // namespace
