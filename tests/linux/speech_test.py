@@ -25,11 +25,17 @@ import unittest
 from desktop import (Display, Home, Program, catalogue, has_bus_name, reader, russian_locale, wait_or_kill,
                      wait_until, window as definition, x_client)
 
-# Root runs the test again as the reader, in a PID namespace of its own.
+# Root runs the test again as the reader, in a PID namespace of its own, with
+# a /proc of that namespace's (Orca looks for another Orca there). Not
+# unshare's --mount-proc: it first makes "/" private, which a chroot's root,
+# being no mount point, refuses. Only /proc is made private, so that the new
+# /proc shows nowhere else.
 if os.geteuid() == 0 and os.environ.get("TERVALEN_SPEECH_SESSION") != "1":
     command = reader().command([sys.executable, *sys.argv])
     os.environ["TERVALEN_SPEECH_SESSION"] = "1"
-    os.execvp("unshare", ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc", *command])
+    os.execvp("unshare", ["unshare", "--pid", "--fork", "--kill-child", "--mount", "--propagation", "unchanged",
+                          "sh", "-ec", 'mount --make-rprivate /proc; mount -t proc proc /proc; exec "$@"', "sh",
+                          *command])
 
 PROGRAM = sys.argv[1]
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
