@@ -72,7 +72,10 @@ bool IsSelf(const VARIANT& child) noexcept { return child.vt == VT_I4 && child.l
 // and Wine's oleacc calls every window, push buttons included, a client
 // area. Its other interfaces are the system object's, where it has them: a
 // screen reader finds the window through IOleWindow and the children
-// through IEnumVARIANT.
+// through IEnumVARIANT. The system's own annotation of a standard control
+// (IAccPropServices::SetHwndPropStr) would spare this object on Windows, but
+// Wine's oleacc answers it E_NOTIMPL: there a reader would get neither the
+// name nor the role.
 class AccessibleProxy final : public IAccessible, public IOleWindow, public IEnumVARIANT {
 public:
     AccessibleProxy(const AccessibilityLibrary& library, ComPtr<IAccessible> system, std::wstring name, long role,
