@@ -27,6 +27,10 @@ protected:
         ASSERT_TRUE(window_);
         ASSERT_TRUE(BringToFront(window_));
         ASSERT_TRUE(WaitUntil([&] { return FocusIn(window_) != nullptr; }));
+        // Under load, Wine 10 has been seen to tell a screen reader of the
+        // page control once more after the first key: the start's messages
+        // are all handled before a test's first key.
+        ASSERT_TRUE(program_->WaitUntilIdle());
     }
     void TearDown() override {
         if (program_ && window_ && IsWindow(window_)) {

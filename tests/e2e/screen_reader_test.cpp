@@ -132,7 +132,9 @@ private:
     }
 
     static void CALLBACK Take(HWINEVENTHOOK, DWORD, HWND window, LONG objectId, LONG childId, DWORD, DWORD) {
-        if (!current_) return;
+        // Wine 10 gives a box's own window the focus as the box closes; asked
+        // for it afterwards, a screen reader finds nothing there to say.
+        if (!current_ || !IsWindow(window)) return;
         Heard heard{L"(no object)", -1, L"(none)", window};
         ComPtr<IAccessible> object;
         VARIANT child{};

@@ -117,6 +117,10 @@ HWND Program::WaitForWindow(const wchar_t* className, int milliseconds) const {
     }
 }
 
+bool Program::WaitUntilIdle(int milliseconds) const {
+    return process_.hProcess && WaitForInputIdle(process_.hProcess, static_cast<DWORD>(milliseconds)) == 0;
+}
+
 DWORD Program::WaitForExit(int milliseconds) {
     if (!process_.hProcess) return STILL_ACTIVE;
     WaitForSingleObject(process_.hProcess, static_cast<DWORD>(milliseconds));

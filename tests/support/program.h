@@ -30,6 +30,10 @@ public:
     HWND WaitForWindow(const wchar_t* className, int milliseconds = 20000) const;
     // The same, as things stand now, without waiting.
     HWND FindWindowOf(const wchar_t* className) const;
+    // Waits until the program has handled every message it has (its start's
+    // activation and first focus) and waits for input; false if it did not
+    // within `milliseconds`.
+    bool WaitUntilIdle(int milliseconds = 10000) const;
     // Waits for the process to end; returns its exit code, or STILL_ACTIVE.
     DWORD WaitForExit(int milliseconds = 20000);
 
