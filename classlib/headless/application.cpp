@@ -29,6 +29,7 @@ void TApplication::Initialize() { TakeScreen(); }
 void TApplication::Run() {
     if (!mainForm_) return;
     QuitRequested() = false;
+    TakeLooks();
     mainForm_->Show();
     ShowParkedExceptions();
     while (!QuitRequested()) {
@@ -40,4 +41,9 @@ void TApplication::Run() {
     LeaveScreen();
 }
 
-void TApplication::Terminate() noexcept { QuitRequested() = true; }
+// Called outside a dispatch too (the driver ends a program that a failed
+// test left running): a loop that waits comes back to see it.
+void TApplication::Terminate() noexcept {
+    QuitRequested() = true;
+    WakeMessageLoop();
+}

@@ -10,8 +10,10 @@
 #include "font.h"
 #include "shell.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,17 +110,28 @@ void PaintWindow(THeadlessWindow* window);
 THeadlessWindow* LiveWindow(TNativeWindow* handle) noexcept;
 
 // The calling thread becomes the GUI thread (the one that sets up the
-// application), and the driver's looks from any other thread wait for its
-// loop.
+// application); for the thread that already is, nothing changes. A new one
+// runs no loop yet: the driver's looks from any other thread find none to
+// wait for.
 void TakeScreen();
-// The GUI thread's loop has ended for good: looks waiting, and any made
-// later from another thread, fail.
+// The GUI thread runs its loop, or is about to: the driver's looks from any
+// other thread wait for it from now on.
+void TakeLooks() noexcept;
+// The GUI thread's loop has ended: looks waiting, and any made later from
+// another thread, find no loop.
 void LeaveScreen() noexcept;
+// True on the GUI thread, and anywhere while no thread has taken the screen.
+bool OnGuiThread() noexcept;
 // Runs `look` on the GUI thread: at once when called there, otherwise once
 // its loop has handled everything queued and waits, as a reader acts on
-// what the screen shows. Returns when it has run; what it raised is raised
-// here.
-void OnScreen(const std::function<void()>& look);
+// what the screen shows. Returns once it has run (what it raised is raised
+// here), or false at once where no loop takes looks, and once `deadline`
+// has passed before the loop took it.
+[[nodiscard]] bool OnScreen(const std::function<void()>& look,
+                            std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+// Drops whatever is queued: a new program starts with nothing the reader
+// did before it.
+void ClearQueue() noexcept;
 
 // The desktop: the files ShellOpen was asked to open, oldest first, and
 // whether an application opens them (where none does, the caller is told

@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -28,6 +27,7 @@ struct TLook {
     const std::function<void()>& look;
     std::exception_ptr error;
     bool done = false;
+    bool ran = false;  // false once done: no loop took it
 };
 
 struct TScreen {
@@ -47,7 +47,7 @@ struct TScreen {
     std::mutex lock;
     std::condition_variable changed;
     std::thread::id gui;
-    bool ended = false;
+    bool takesLooks = false;  // the GUI thread's loop runs, or is about to
     std::deque<TLook*> looks;
 };
 
@@ -176,6 +176,7 @@ bool RunLooks(std::unique_lock<std::mutex>& lock) {
             look->error = std::current_exception();
         }
         lock.lock();
+        look->ran = true;
         look->done = true;
         screen.changed.notify_all();
     }
@@ -308,34 +309,55 @@ void PaintWindow(THeadlessWindow* window) {
 void TakeScreen() {
     TScreen& screen = Screen();
     const std::lock_guard lock(screen.lock);
+    if (screen.gui == std::this_thread::get_id()) return;
     screen.gui = std::this_thread::get_id();
-    screen.ended = false;
+    screen.takesLooks = false;
+}
+
+void TakeLooks() noexcept {
+    TScreen& screen = Screen();
+    const std::lock_guard lock(screen.lock);
+    screen.takesLooks = true;
 }
 
 void LeaveScreen() noexcept {
     TScreen& screen = Screen();
     const std::lock_guard lock(screen.lock);
-    screen.ended = true;
-    for (TLook* look : screen.looks) {
-        look->error = std::make_exception_ptr(std::logic_error("the program's loop has ended"));
-        look->done = true;
-    }
+    screen.takesLooks = false;
+    for (TLook* look : screen.looks) look->done = true;
     screen.looks.clear();
     screen.changed.notify_all();
 }
 
-void OnScreen(const std::function<void()>& look) {
+bool OnGuiThread() noexcept {
+    TScreen& screen = Screen();
+    const std::lock_guard lock(screen.lock);
+    return screen.gui == std::thread::id{} || screen.gui == std::this_thread::get_id();
+}
+
+bool OnScreen(const std::function<void()>& look, std::optional<std::chrono::steady_clock::time_point> deadline) {
     TScreen& screen = Screen();
     std::unique_lock lock(screen.lock);
     if (screen.gui == std::thread::id{} || screen.gui == std::this_thread::get_id()) {
         lock.unlock();
         look();
-        return;
+        return true;
     }
-    if (screen.ended) throw std::logic_error("the program's loop has ended");
+    if (!screen.takesLooks) return false;
     TLook waiting{look};
     screen.looks.push_back(&waiting);
     screen.changed.notify_all();
-    screen.changed.wait(lock, [&] { return waiting.done; });
+    const auto done = [&] { return waiting.done; };
+    if (!deadline) {
+        screen.changed.wait(lock, done);
+    } else if (!screen.changed.wait_until(lock, *deadline, done)) {
+        // Not taken yet: it never will be. Taken: it runs now, on this
+        // thread's memory, and has to be waited for.
+        if (std::erase(screen.looks, &waiting) > 0) return false;
+        screen.changed.wait(lock, done);
+    }
     if (waiting.error) std::rethrow_exception(waiting.error);
+    return waiting.ran;
 }
+
+void ClearQueue() noexcept { Screen().queue.clear(); }

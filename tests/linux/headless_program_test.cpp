@@ -72,11 +72,13 @@ protected:
         ASSERT_EQ(headless::TextOf(window_), "Tervalen");
     }
     // Closes the window, as a reader does, which ends the program; a box a
-    // failed test left up goes first.
+    // failed check left up goes first. After a failed assertion the driver
+    // ends the program instead.
     void Stop() {
-        if (program_) {
+        if (program_ && !HasFatalFailure()) {
             for (WindowRef box = Box(); box.handle; box = Box()) headless::Close(box);
             headless::Close(window_);
+            program_->Join();
         }
         program_.reset();
         home_.reset();

@@ -1,20 +1,27 @@
 #include "headless_driver.h"
 
+#include "application.h"
 #include "headless_window.h"
+#include "parked_exception.h"
 
-#include <future>
-#include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace headless {
 
 namespace {
 
+// Runs `look` on the GUI thread.
+void Look(const std::function<void()>& look) {
+    if (!OnScreen(look)) throw TNoLoop();
+}
+
 // What `look` answers, looked at on the GUI thread.
-template <class Look>
-auto OnScreenAnswer(Look look) {
+template <class Answer>
+auto OnScreenAnswer(Answer look) {
     decltype(look()) answer{};
-    OnScreen([&] { answer = look(); });
+    Look([&] { answer = look(); });
     return answer;
 }
 
@@ -28,29 +35,31 @@ WindowRef RefOf(THeadlessWindow* window) { return {NativeOf(window)}; }
 
 }  // namespace
 
+TNoLoop::TNoLoop() : std::logic_error("no loop of a program runs to take the call") {}
+
 void SetScreenPixelsPerInch(int pixelsPerInch) {
-    OnScreen([&] { SetScreenDensity(pixelsPerInch); });
+    Look([&] { SetScreenDensity(pixelsPerInch); });
 }
 
 void PressKey(TKey key, bool shift) {
     // The same keys in the same order.
-    OnScreen([&] { QueueKey(static_cast<THeadlessKey>(key), shift); });
+    Look([&] { QueueKey(static_cast<THeadlessKey>(key), shift); });
 }
 
 void Click(WindowRef window) {
-    OnScreen([&] { QueueClick(LiveWindow(window.handle)); });
+    Look([&] { QueueClick(LiveWindow(window.handle)); });
 }
 
 void Close(WindowRef window) {
-    OnScreen([&] { QueueClose(LiveWindow(window.handle)); });
+    Look([&] { QueueClose(LiveWindow(window.handle)); });
 }
 
 void ActivateOtherProgram() {
-    OnScreen([] { ActivateWindow(nullptr); });
+    Look([] { ActivateWindow(nullptr); });
 }
 
 void Activate(WindowRef window) {
-    OnScreen([&] { ActivateWindow(LiveWindow(window.handle)); });
+    Look([&] { ActivateWindow(LiveWindow(window.handle)); });
 }
 
 void ProcessEvents() {
@@ -58,8 +67,13 @@ void ProcessEvents() {
     }
 }
 
+void WaitForLoop() {
+    if (OnGuiThread()) throw TNoLoop();
+    Look([] {});
+}
+
 void Repaint(WindowRef window) {
-    OnScreen([&] { PaintWindow(LiveWindow(window.handle)); });
+    Look([&] { PaintWindow(LiveWindow(window.handle)); });
 }
 
 bool Exists(WindowRef window) {
@@ -153,18 +167,27 @@ TBox BoxOf(WindowRef window) {
 }
 
 void SetDesktopOpensDocuments(bool opens) {
-    OnScreen([&] { DesktopOpensDocuments() = opens; });
+    Look([&] { DesktopOpensDocuments() = opens; });
 }
 
 std::vector<std::string> OpenRequests() {
     return OnScreenAnswer([] { return ::OpenRequests(); });
 }
 
-Program::Program(std::function<void()> program) {
+Program::Program(std::function<void()> program, std::chrono::milliseconds limit) : limit_(limit) {
+    // Both promises are the thread's own: each lives on while it is set,
+    // however soon this returns.
     std::promise<void> taken;
     std::future<void> screenTaken = taken.get_future();
-    thread_ = std::thread([&taken, program = std::move(program)] {
+    std::promise<void> ended;
+    ended_ = ended.get_future();
+    thread_ = std::thread([taken = std::move(taken), ended = std::move(ended), program = std::move(program)]() mutable {
         TakeScreen();
+        TakeLooks();
+        // Nothing a reader did or a loop left unreported before it.
+        ClearQueue();
+        while (TakeParkedException()) {
+        }
         // A desktop of its own, which opens documents.
         ::OpenRequests().clear();
         DesktopOpensDocuments() = true;
@@ -174,16 +197,41 @@ Program::Program(std::function<void()> program) {
         // However the program ended, its loop is gone: what the test thread
         // still asks fails instead of waiting.
         LeaveScreen();
+        ended.set_value();
     });
     screenTaken.wait();
 }
 
-Program::~Program() { Join(); }
+Program::~Program() {
+    if (!thread_.joinable()) return;
+    const auto deadline = std::chrono::steady_clock::now() + limit_;
+    if (ended_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        // As the main form's closing asks; a loop that has just ended, or
+        // takes nothing before the deadline, is not asked.
+        (void)OnScreen([] { Application.Terminate(); }, deadline);
+    }
+    if (ended_.wait_until(deadline) != std::future_status::ready) {
+        std::fflush(stdout);
+        std::fprintf(stderr,
+                     "headless::Program: the program did not end within %lld ms of being asked to; "
+                     "its GUI thread keeps the screen, so the tests end here, failed\n",
+                     static_cast<long long>(limit_.count()));
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    TakeScreenBack();
+}
 
 void Program::Join() {
     if (!thread_.joinable()) return;
+    if (ended_.wait_for(limit_) != std::future_status::ready) {
+        throw std::runtime_error("the program did not end within " + std::to_string(limit_.count()) + " ms");
+    }
+    TakeScreenBack();
+}
+
+void Program::TakeScreenBack() {
     thread_.join();
-    // The screen is the starting thread's again.
     TakeScreen();
 }
 

@@ -10,17 +10,28 @@
 // application), every function acts at once; called from another thread
 // while the program runs there (Program), it acts once that loop has
 // handled everything queued and waits for the reader, as a person acts on
-// what the screen shows, and returns when it has.
+// what the screen shows, and returns when it has. Where no loop runs there
+// to take it, it raises TNoLoop at once.
 #include "accessible_role.h"
 #include "control.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace headless {
+
+// A call had to wait for the program's loop, and none runs: the program's
+// has ended, or none was ever run for this thread to wait for.
+class TNoLoop : public std::logic_error {
+public:
+    TNoLoop();
+};
 
 // The keys a reader can press; Letter stands for any other.
 enum class TKey { Tab, Right, Down, Left, Up, Enter, Escape, Space, Letter };
@@ -44,6 +55,11 @@ void Activate(WindowRef window);
 // the loop does, with whatever it queues meanwhile, and returns once nothing
 // is left; errors stay parked, nothing is reported.
 void ProcessEvents();
+// From another thread: returns once the program's loop has handled
+// everything queued and waits for the reader, so that what the test queued
+// has had its effect by then. On the GUI thread, where no loop runs for it
+// to wait for, it raises TNoLoop.
+void WaitForLoop();
 // Paints the window's client area now.
 void Repaint(WindowRef window);
 
@@ -88,19 +104,32 @@ std::vector<std::string> OpenRequests();
 
 // A program on a GUI thread of its own: `program` runs there (it sets up the
 // application and runs its loop, as main does) while the test thread drives.
-// Once it has ended (Join, or the destructor waits for that), the screen is
-// the test thread's again.
+// It starts with nothing queued and no error parked, whatever an earlier
+// one left. Once it has ended, the screen is the test thread's again.
+//
+// A program still running when this object goes (the test returned, failed
+// an assertion or raised) is asked to end as its main form's closing asks
+// (the application's Terminate), and given `limit` to end. One that does
+// not keeps the screen for good: the test process says so and ends at once,
+// failed, rather than wait for the test runner's timeout.
 class Program {
 public:
-    explicit Program(std::function<void()> program);
+    static constexpr std::chrono::milliseconds kEndLimit{5000};
+
+    explicit Program(std::function<void()> program, std::chrono::milliseconds limit = kEndLimit);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Waits for the program to end.
+    // Waits for the program to end of itself (its main window closed), at
+    // most `limit`; raises std::runtime_error if it still runs then.
     void Join();
 
 private:
+    void TakeScreenBack();
+
+    std::chrono::milliseconds limit_;
+    std::future<void> ended_;
     std::thread thread_;
 };
 

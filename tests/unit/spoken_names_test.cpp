@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -16,7 +17,9 @@ bool RussianWordsOnly(std::string_view utf8) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         if (lead == ' ') continue;
         if ((lead != 0xD0 && lead != 0xD1) || i + 1 == utf8.size()) return false;
-        const unsigned code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
+        const auto trail = static_cast<unsigned char>(utf8[++i]);
+        if ((trail & 0xC0u) != 0x80u) return false;
+        const unsigned code = ((lead & 0x1Fu) << 6) | (trail & 0x3Fu);
         if (!(code >= 0x410 && code <= 0x44F) && code != 0x401 && code != 0x451) return false;
     }
     return !utf8.empty();
@@ -32,14 +35,31 @@ TEST(SpokenNames, EachButtonIsNamedInRussianWordsOnly) {
     EXPECT_EQ(names.size(), DocumentCatalogue.size()) << "no two buttons sound alike";
 }
 
-// The check itself, on the captions as printed: it fails each of the five
-// with a Latin letter or an abbreviation, and only those.
-TEST(SpokenNames, TheCaptionsThatAreMisreadAreTold) {
-    std::set<std::string_view> misread;
-    for (const TDocumentEntry& entry : DocumentCatalogue) {
-        if (!RussianWordsOnly(entry.Caption)) misread.insert(entry.ControlName);
+// The check itself, on small strings.
+TEST(SpokenNames, TheCheckTakesRussianWordsAndSpacesOnly) {
+    struct Case {
+        const char* what;
+        std::string_view text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a word", "Смета", true},
+        {"words and spaces", "Сметная стоимость строительства", true},
+        {"the whole alphabet", "абвгдеёжзийклмнопрстуфхцчшщъыьэюя АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", true},
+        {"capital and small yo", "Ёлка ёмкость", true},
+        {"a Latin letter", "Смета A", false},
+        {"a Latin letter that looks Russian", "C" "мета", false},
+        {"a digit", "Раздел 3", false},
+        {"a hyphen", "пуско-наладочные", false},
+        {"an abbreviation's dot", "тыс. руб", false},
+        {"a Cyrillic letter of another alphabet", "Їжак", false},
+        {"nothing", "", false},
+        {"a lead byte cut off at the end", "Смет\xD0", false},
+        {"a lead byte cut off before a space", "Смет\xD0 а", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RussianWordsOnly(c.text), c.taken) << c.what;
     }
-    EXPECT_EQ(misread, (std::set<std::string_view>{"Button1", "Button5", "Button6", "Button71", "Button3"}));
 }
 
 }  // namespace
