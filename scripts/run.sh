@@ -4,7 +4,8 @@
 # runs on a virtual display, saves a screenshot of its window into the build
 # tree, says where, and closes it; it waits for the window as long as the
 # program runs (a first start under Wine on a busy machine takes minutes), at
-# most TERVALEN_WINDOW_WAIT seconds (600).
+# most TERVALEN_WINDOW_WAIT seconds (600). Where the program ends, or gives
+# up, without a window, it says so with what Wine itself said of it.
 set -eu
 BUILD=$(cd "$1" && pwd)
 HARNESS=$(cd "$(dirname "$0")/../tests/harness" && pwd)
@@ -15,10 +16,15 @@ export WINEPREFIX="$WINE_ROOT/app" WINEDEBUG=-all LOCPATH="$WINE_ROOT/locale" LA
 program="$BUILD/app/Tervalen.exe"
 
 make_locale
-if [ ! -d "$WINEPREFIX/drive_c" ]; then
+# A prefix whose first boot was cut short (a wineboot that ended with 53,
+# "could not load kernel32.dll", has been seen on a fresh machine) has a
+# drive C: without Windows' own libraries, where no program starts: it is
+# made again, and booted as the test run's prefixes are, with retries.
+if [ ! -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
   echo "Preparing a Wine prefix in $WINEPREFIX ..."
-  "$WINE" wineboot -i >/dev/null 2>&1
-  /usr/lib/wine/wineserver -w
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  boot_prefix app
   # Debian's Wine misses its own fonts; the window asks for "MS Sans Serif".
   cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
   # Without a window manager Wine draws the window frames itself.
@@ -32,7 +38,10 @@ fi
 
 trap 'stop_display' EXIT INT TERM
 start_wine_display
-"$WINE" "$program" </dev/null >/dev/null 2>&1 &
+# Wine's own errors, and nothing else of its, for the reader to see if the
+# window does not come.
+wine_log="$WINE_ROOT/app-run.log"
+WINEDEBUG=-all,err+all "$WINE" "$program" </dev/null >"$wine_log" 2>&1 &
 program_pid=$!
 window_geometry() {
   info=$(xwininfo -name Tervalen) || return 1
@@ -44,6 +53,7 @@ window_geometry() {
 }
 if ! wait_for_window "$program_pid" "${TERVALEN_WINDOW_WAIT:-600}" window_geometry; then
   /usr/lib/wine/wineserver -k 2>/dev/null || true
+  tell_wine_errors "$wine_log"
   exit 1
 fi
 mkdir -p "$BUILD/screenshots"

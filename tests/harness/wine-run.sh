@@ -7,7 +7,7 @@
 # that density, which TERVALEN_TEST_DENSITY names), user-1251 (a
 # Cyrillic Windows as an unprivileged user, for file permissions),
 # root-1251-installer (a Cyrillic Windows of its own, where Tervalen's
-# installer packages are installed and removed).
+# installer packages are installed and removed), app (the prefix of make run).
 set -eu
 . "$(dirname "$0")/test-user.sh"
 build=$1 profile=$2
@@ -17,8 +17,8 @@ wine=/usr/lib/wine/wine64
 
 set -- WINEDEBUG=-all LOCPATH="$wine_root/locale" DISPLAY="${DISPLAY:-}" "$wine" "$@"
 case $profile in
-  root-1251)
-    exec env WINEPREFIX="$wine_root/root-1251" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 TERVALEN_TEST_CODE_PAGE=1251 "$@" ;;
+  root-1251|app)
+    exec env WINEPREFIX="$wine_root/$profile" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 TERVALEN_TEST_CODE_PAGE=1251 "$@" ;;
   root-1251-limited)
     # SIGXFSZ ignored: the write fails with an error instead of killing the process.
     trap '' XFSZ

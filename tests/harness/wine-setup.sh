@@ -153,6 +153,25 @@ make_prefixes() {
   done
 }
 
+# tell_wine_errors LOG: what Wine said while a program ran (its output with
+# WINEDEBUG=-all,err+all), and in plain words what it means where it is one
+# of the known ways a window is refused; on standard error.
+tell_wine_errors() {
+  errors=$(grep -a -E '^[0-9a-f]*:?err:|^(err|wine):|winediag' "$1" | head -20)
+  if [ -z "$errors" ]; then
+    echo "Wine reported no error (its whole output: $1)." >&2
+    return
+  fi
+  case $errors in
+    *"no driver could be loaded"*|*"cannot open display"*|*"Can't open display"*)
+      echo "Wine could not use the display $DISPLAY, so the program could make no window." >&2 ;;
+    *explorer*|*desktop*)
+      echo "Wine's desktop (its explorer.exe) was not there for the program, so it could make no window." >&2 ;;
+  esac
+  echo "What Wine said (all of it in $1):" >&2
+  echo "$errors" | sed 's/^/  /' >&2
+}
+
 stop_prefixes() {
   for profile in $PROFILES; do
     wineserver_of "$profile" -k >/dev/null 2>&1 || true
