@@ -35,6 +35,16 @@ PACKAGES="$PACKAGES osslsigncode wixl msitools openssl"
 PACKAGES="$PACKAGES at-spi2-core python3-pyatspi dbus
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox"
 
+# Where the kernel runs no 32-bit x86 code, the tests run Wine's 32-bit side
+# under Debian's qemu user-mode emulator, which must be 10 or later (older
+# ones cannot run it): trixie's own qemu-user, bookworm's from its backports.
+# Its static qemu-i386 is registered for a test run alone; qemu-user-binfmt
+# (a recommendation, and what the transitional qemu-user-static pulls in)
+# would register it for the whole machine, so neither is installed.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+QEMU=qemu-user
+[ "$codename" = bookworm ] && QEMU=qemu-user/bookworm-backports
+
 need_update=""
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
@@ -46,10 +56,18 @@ for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
 done
 
+qemu_version=$(dpkg-query -W -f='${Status} ${Version}' qemu-user 2>/dev/null | sed -n 's/.*ok installed //p')
+if [ -z "$qemu_version" ] || dpkg --compare-versions "$qemu_version" lt 1:10; then
+  missing="$missing $QEMU"
+fi
+
 # apt-get source needs deb-src entries beside the machine's deb ones.
 added=$(add_source_entries /etc/apt)
-if [ -n "$added" ]; then
-  echo "Added Debian's source entries: $added"
+if [ "$QEMU" != qemu-user ]; then
+  added="$added $(add_backports_entries /etc/apt "$codename")"
+fi
+if [ -n "$(echo $added)" ]; then
+  echo "Added Debian's entries: $(echo $added)"
   need_update=1
 fi
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #ifdef _WIN32
@@ -15,12 +16,19 @@ namespace bench {
 namespace {
 
 // Each build's figures stand beside the others' in one listing, told apart by
-// the name's ending.
+// the name's ending. Where the machine runs no 32-bit code, the harness runs
+// the 32-bit build under an emulator and says so in the environment, which
+// Wine hands on: those figures, and their baselines alike, are the
+// emulator's, and the line must say so.
+const char* BuildName() {
 #ifdef _WIN32
-const char* const kBuild = sizeof(void*) == 4 ? " (x86)" : "";
+    if (sizeof(void*) == 8) return "";
+    const char* emulator = std::getenv("TERVALEN_I386_EMULATOR");
+    return emulator != nullptr && *emulator != '\0' ? " (x86, measured under emulation)" : " (x86)";
 #else
-const char* const kBuild = " (linux)";
+    return " (linux)";
 #endif
+}
 
 }  // namespace
 
@@ -63,7 +71,7 @@ double Median(std::vector<double> values) {
 void PrintFigure(const char* name, double value, const char* unit, const char* baselineName, double baseline) {
     char ratio[32] = "n/a";
     if (baseline != 0) std::snprintf(ratio, sizeof ratio, "%.2f", value / baseline);
-    std::printf("%s%s: %.2f %s (baseline: %s %.2f %s, ratio: %s)\n", name, kBuild, value, unit, baselineName, baseline,
+    std::printf("%s%s: %.2f %s (baseline: %s %.2f %s, ratio: %s)\n", name, BuildName(), value, unit, baselineName, baseline,
                 unit, ratio);
 }
 

@@ -9,6 +9,8 @@ BUILD=$(cd "$1" && pwd)
 BUILD_X86=${2:-$BUILD-x86}
 HARNESS=$(cd "$(dirname "$0")" && pwd)
 . "$HARNESS/fixed-addresses.sh"
+. "$HARNESS/i386.sh"
+run_with_i386 "$0" "$@"
 . "$HARNESS/wine-setup.sh"
 . "$HARNESS/test-home.sh"
 use_test_home "$BUILD/test-home"
@@ -17,8 +19,11 @@ cleanup() {
   [ -n "${WATCHER_PID:-}" ] && kill "$WATCHER_PID" 2>/dev/null
   stop_prefixes
   stop_display
+  forget_test_user_reach
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 start_wine_display
 # Screenshots the tests ask for land here, with the results.
@@ -32,8 +37,8 @@ make_prefixes
 if [ "$(id -u)" -eq 0 ] && [ -d "$BUILD_X86" ]; then
   let_test_user_reach "$(cd "$BUILD_X86" && pwd)"
 fi
-# ctest shows no output of a skipped test: say once why the 32-bit runs are.
-. "$HARNESS/i386.sh"
-i386_refused || true
+# ctest shows no output of a skipped test: say once how the 32-bit runs
+# run, or why they are skipped.
+i386_refused || i386_how
 cd "$BUILD"
 ctest --output-on-failure

@@ -10,6 +10,13 @@ BUILD=$(cd "$1" && pwd)
 . "$(dirname "$0")/../harness/test-home.sh"
 . "$(dirname "$0")/../harness/test-user.sh"
 use_test_home "$BUILD/test-home"
+cleanup() {
+  stop_display
+  forget_test_user_reach
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 if [ "$(id -u)" -eq 0 ]; then
   make_test_user
   # It runs the build's programs, puts the file layer under them, and runs
@@ -19,7 +26,6 @@ if [ "$(id -u)" -eq 0 ]; then
   export TERVALEN_TEST_USER="$TEST_USER"
 fi
 
-trap stop_display EXIT INT TERM
 # -ac: the reader's programs use the display too.
 start_display 2560x1600x24 -ac
 cd "$BUILD"

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""The set-up script's source-list step, run on small apt folders of both forms
+"""The set-up script's source-list steps, run on small apt folders of both forms
 (no apt run): it adds deb-src entries for Debian's own lists once, keeps every
 field that says where and how to fetch, and leaves alone a machine that already
-has them and every third-party list.
+has them and every third-party list; and it adds bookworm's backports the same
+way where no active entry has them.
 
 usage: test_apt_sources.py SCRIPTS_DIR [unittest options]"""
 import os
@@ -89,6 +90,11 @@ class AptFolder:
                              check=True, capture_output=True, text=True)
         return [os.path.relpath(line, self.root) for line in run.stdout.split()]
 
+    def add_backports_entries(self, suite="bookworm"):
+        run = subprocess.run(["sh", "-c", '. "$0"; add_backports_entries "$1" "$2"', SCRIPT, self.root, suite],
+                             check=True, capture_output=True, text=True)
+        return [os.path.relpath(line, self.root) for line in run.stdout.split()]
+
     def snapshot(self):
         found = {}
         for folder, _, names in os.walk(self.root):
@@ -164,6 +170,46 @@ class LeavesAlone(AptTestCase):
             with self.subTest(what):
                 apt = self.folder(before)
                 self.assertEqual(apt.add_source_entries(), [])
+                self.assertEqual(apt.snapshot(), before)
+
+
+class AddsBackports(AptTestCase):
+    DEB822_BACKPORTS = ["Types: deb", "URIs: http://deb.debian.org/debian", "Suites: bookworm-backports",
+                        "Components: main", "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"]
+    CASES = [
+        # (what, files before, the file written, what it holds)
+        ("deb822 form, with a disabled backports stanza", {"sources.list.d/debian.sources": DEB822},
+         "sources.list.d/debian-backports.sources", DEB822_BACKPORTS),
+        ("one-line form, with a commented-out backports line", {"sources.list": ONE_LINE},
+         "sources.list.d/debian-backports.list", ["deb http://deb.debian.org/debian bookworm-backports main"]),
+        ("one-line form with options", {"sources.list": "deb [arch=amd64] http://mirror.example/debian bookworm main contrib\n"},
+         "sources.list.d/debian-backports.list",
+         ["deb [arch=amd64] http://mirror.example/debian bookworm-backports main contrib"]),
+    ]
+
+    def test_writes_the_backports_entry_once(self):
+        for what, before, name, expected in self.CASES:
+            with self.subTest(what):
+                apt = self.folder(before)
+                self.assertEqual(apt.add_backports_entries(), [name])
+                self.assertEqual(entries(apt.read(name)), expected)
+                for old, text in before.items():
+                    self.assertEqual(apt.read(old), text, "%s changed" % old)
+                after_first = apt.snapshot()
+                self.assertEqual(apt.add_backports_entries(), [], "a second run added more")
+                self.assertEqual(apt.snapshot(), after_first)
+
+    def test_a_machine_with_active_backports_or_no_entry_of_the_release_is_left_alone(self):
+        cases = [
+            ("one-line", {"sources.list": ONE_LINE + "deb http://deb.debian.org/debian bookworm-backports main\n"}),
+            ("deb822", {"sources.list.d/debian.sources": DEB822.replace("Enabled: no\n", "")}),
+            ("another release only", {"sources.list": "deb http://deb.debian.org/debian trixie main\n"}),
+            ("only a third-party list", {"sources.list.d/example.sources": THIRD_PARTY}),
+        ]
+        for what, before in cases:
+            with self.subTest(what):
+                apt = self.folder(before)
+                self.assertEqual(apt.add_backports_entries(), [])
                 self.assertEqual(apt.snapshot(), before)
 
 
