@@ -53,6 +53,8 @@ def root_of_own_namespace():
     that the kernel lets it make a user namespace. It climbs out of the
     chroot to bind its folder to itself and turn that into the root."""
     old_root = os.open("/", os.O_RDONLY | os.O_DIRECTORY)
+    # The same path names the same folder once the chroot's folder is root.
+    working = os.getcwd()
     call(libc.unshare(CLONE_NEWNS), "a mount namespace")
     os.chdir("/")
     step = tempfile.mkdtemp()
@@ -70,7 +72,7 @@ def root_of_own_namespace():
         raise OSError(0, "no pivot_root on this machine")
     call(libc.syscall(SYS_PIVOT_ROOT, b".", b"."), "pivot_root")
     call(libc.umount2(b".", MNT_DETACH), "the machine's root, unmounted")
-    os.chdir("/")
+    os.chdir(working)
 
 
 def user_namespace():
