@@ -62,6 +62,40 @@ struct TEntryFacts {
     std::uint64_t names = 1;
 };
 
+// Whether a program of the reader's runs, as far as this process can tell:
+// CannotTell where it may not see every process of the reader's (it runs in
+// a sandbox or another PID namespace, the system hides processes, or has no
+// way to list them).
+enum class TRunning { Yes, No, CannotTell };
+
+// Which file an entry is: its device, its number there, and when it last
+// changed (a file deleted and written anew may get the same number back).
+struct TFileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t number = 0;
+    std::int64_t changed = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+
+// What the system reports of the lock an office application keeps beside a
+// document it has open (LibreOffice's ".~lock.<name>#"); documents/
+// file_rules.h judges it. Windows, whose sharing modes hold an open document,
+// reports none.
+struct TOfficeLock {
+    // Kind Nothing: there is no lock.
+    TEntryFacts entry;
+    TFileIdentity identity;
+    // Its user and host fields, unescaped; empty where they cannot be read.
+    std::string user;
+    std::string host;
+    // The reader's login name and this machine's name, as LibreOffice writes
+    // them in those fields.
+    std::string readerName;
+    std::string machineName;
+    // Whether a LibreOffice of the reader's runs on this machine.
+    TRunning officeRuns = TRunning::CannotTell;
+};
+
 // Why a rename failed, as far as deciding what to do next goes: try again,
 // look at the folder again, or give up. SourceMissing: nothing has the name
 // `from` (any more). Unsupported: the file system cannot rename without
@@ -135,6 +169,13 @@ public:
     // is, read through the handle that deletes (on POSIX, which deletes by
     // name, just before); anything else stays. Reports nothing.
     void RemoveFileIf(std::string_view name, bool (*mayRemove)(const TEntryFacts&)) const noexcept;
+    // The office application's lock beside the document `name`, as it is
+    // now; one that cannot be read in full (out of memory) is of kind Other.
+    TOfficeLock OfficeLock(std::string_view name) const noexcept;
+    // Deletes that lock, only while its name still holds the very file
+    // judged (`lock.identity`): a lock written since stays. Whether it was
+    // deleted.
+    bool RemoveOfficeLock(std::string_view name, const TOfficeLock& lock) const noexcept;
 
     // The open folder, defined by each platform for its files and locks.
     struct TNative;

@@ -185,7 +185,7 @@ bool WriteFileReplacing(const TFolder& folder, const std::string& name, const st
             if (IsFreshDocument(folder, *copy, data, size)) {
                 // Another program's fresh document, moved in after the look:
                 // it goes back, or, where the name is taken again, it goes.
-                if (folder.Rename(*copy, name, TRenamedFile::Shared) != TRenameError::None) {
+                if (RenameUnlessHeld(folder, *copy, name, TRenamedFile::Shared) != TRenameError::None) {
                     folder.RemoveFileIf(*copy, MayRemove);
                 }
                 if (budget.Spent()) giveUp();

@@ -14,6 +14,24 @@ bool MayRemove(const TEntryFacts& facts) noexcept {
     return facts.kind == TEntryKind::File && IsTrustedOwner(facts.owner);
 }
 
+bool IsStaleOfficeLock(const TOfficeLock& lock) noexcept {
+    return lock.entry.kind == TEntryKind::File && lock.entry.owner == TOwner::Reader && !lock.user.empty() &&
+           lock.user == lock.readerName && !lock.host.empty() && lock.host == lock.machineName &&
+           lock.officeRuns == TRunning::No;
+}
+
+bool IsHeldByOffice(const TFolder& folder, std::string_view name) noexcept {
+    const TOfficeLock lock = folder.OfficeLock(name);
+    if (lock.entry.kind == TEntryKind::Nothing) return false;
+    // One written anew since it was judged stays, and holds until judged again.
+    return !IsStaleOfficeLock(lock) || !folder.RemoveOfficeLock(name, lock);
+}
+
+void RemoveStaleOfficeLock(const TFolder& folder, std::string_view name) noexcept {
+    const TOfficeLock lock = folder.OfficeLock(name);
+    if (IsStaleOfficeLock(lock)) folder.RemoveOfficeLock(name, lock);
+}
+
 TFolderUse UseFolder(TFolder& folder) noexcept {
     const TEntryFacts named = folder.Facts();
     if (named.kind == TEntryKind::Nothing) return TFolderUse::Missing;

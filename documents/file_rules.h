@@ -20,6 +20,20 @@ bool IsReadersAlone(const TEntryFacts& facts) noexcept;
 // temporary file, its own, a set-aside copy of the document).
 bool MayRemove(const TEntryFacts& facts) noexcept;
 
+// A lock that no office application holds any more: a regular file of the
+// reader's, written by LibreOffice for the reader (its user field) on this
+// machine (its host field, exactly), while no LibreOffice of the reader's
+// runs. Where that cannot be told, the lock holds.
+bool IsStaleOfficeLock(const TOfficeLock& lock) noexcept;
+
+// Whether an office application holds the document `name` open: its lock is
+// beside it and not stale. A stale one is removed, and holds nothing.
+bool IsHeldByOffice(const TFolder& folder, std::string_view name) noexcept;
+
+// Removes a stale lock beside the document `name`, so that the office
+// application does not ask about it when it opens the document.
+void RemoveStaleOfficeLock(const TFolder& folder, std::string_view name) noexcept;
+
 // What a folder that may receive the documents turned out to be.
 enum class TFolderUse {
     // Open, and the reader's alone: a trusted owner's folder, or one it

@@ -48,6 +48,9 @@ void OpenEmbeddedDocument(const TDocumentEntry& entry, WindowRef owner) {
         // another each time a click uses it.
         if (which != TExportFolder::Fixed) RemoveStaleTemporaryFilesIn(folder);
         if (!WriteFileReplacing(folder, name, document->Memory(), document->Size())) continue;
+        // Replaced or as it was, the document opens now: a crashed office
+        // application's lock beside it would have LibreOffice ask about it.
+        RemoveStaleOfficeLock(folder, name);
         const std::string exported = folder.PathOf(name);
         ShellOpen(owner, exported, [exported] { ThrowNothingOpened(exported); });
         return;

@@ -1,5 +1,7 @@
 #include "patient_rename.h"
 
+#include "file_rules.h"
+
 #include <thread>
 
 namespace {
@@ -13,13 +15,19 @@ template <class MayPass>
 TRenameError Patiently(const TFolder& folder, const std::string& from, const std::string& to, TRenamedFile file,
                        const TRenameBudget& budget, MayPass mayPass) {
     for (;;) {
-        const TRenameError error = folder.Rename(from, to, file);
+        const TRenameError error = RenameUnlessHeld(folder, from, to, file);
         if (error == TRenameError::None || !mayPass(error) || budget.Spent()) return error;
         std::this_thread::sleep_for(kPause);
     }
 }
 
 }  // namespace
+
+TRenameError RenameUnlessHeld(const TFolder& folder, const std::string& from, const std::string& to,
+                              TRenamedFile file) {
+    if (file == TRenamedFile::Shared && IsHeldByOffice(folder, from)) return TRenameError::SharingViolation;
+    return folder.Rename(from, to, file);
+}
 
 TRenameBudget::TRenameBudget() : deadline_(std::chrono::steady_clock::now() + kBudget) {}
 

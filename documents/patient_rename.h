@@ -25,12 +25,18 @@ private:
 // a read-only one, a folder or a refused folder would give it for good).
 bool IsPassingFailure(TRenameError error, const TFileStatus& target) noexcept;
 
-// TFolder::Rename, tried again on passing failures until it succeeds or the
+// TFolder::Rename, except that a document an office application holds open
+// (IsHeldByOffice in file_rules.h) is left as it is: SharingViolation, as
+// Windows answers for an open document. An Own file is never open there.
+TRenameError RenameUnlessHeld(const TFolder& folder, const std::string& from, const std::string& to,
+                              TRenamedFile file);
+
+// RenameUnlessHeld, tried again on passing failures until it succeeds or the
 // budget is spent; the last failure otherwise.
 TRenameError RenamePatiently(const TFolder& folder, const std::string& from, const std::string& to,
                              TRenamedFile file, const TRenameBudget& budget);
 
-// TFolder::Rename for a way back, where giving up leaves a file under a name that
+// RenameUnlessHeld for a way back, where giving up leaves a file under a name that
 // is not its own: tried again on every failure that may pass (a network file
 // system may fail a rename for a moment), all but a taken name, a missing
 // file or a file system without the rename, until it succeeds or the budget

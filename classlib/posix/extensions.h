@@ -20,6 +20,7 @@ int RenameNoReplace(int fromFolder, const char* fromName, int toFolder, const ch
 TDescriptor ProcessEndDescriptor(pid_t process) noexcept;
 
 // Whether a process of `user` runs the program `name` (its command name, as
-// the system keeps it): 1 yes, 0 no, -1 with errno ENOSYS where the system
-// cannot tell.
+// the system keeps it): 1 yes, 0 no, -1 where this process cannot tell
+// because it may not see every process of the user's (errno ENOSYS where the
+// system has no way to look).
 int UserRunsProgram(uid_t user, const char* name) noexcept;

@@ -69,6 +69,12 @@ private:
     DIR* listing_;
 };
 
+TFileIdentity IdentityOf(const struct stat& status) noexcept {
+    return {.device = static_cast<std::uint64_t>(status.st_dev),
+            .number = static_cast<std::uint64_t>(status.st_ino),
+            .changed = static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1'000'000'000 + status.st_ctim.tv_nsec};
+}
+
 TRenameError RenameErrorOf(int error) noexcept {
     if (error == EEXIST) return TRenameError::TargetExists;
     if (error == EACCES || error == EPERM) return TRenameError::AccessDenied;
@@ -143,9 +149,6 @@ TFileStatus TFolder::Status(std::string_view name) const noexcept {
 
 TRenameError TFolder::Rename(std::string_view from, std::string_view to, TRenamedFile file) const noexcept {
     const int folder = native_->folder.Get();
-    // A document open in the office application is held, as on Windows. This
-    // process's own temporary file is never open there.
-    if (file == TRenamedFile::Shared && IsHeldByOffice(folder, from)) return TRenameError::SharingViolation;
     std::string fromName, toName;
     try {
         fromName = from;
@@ -195,6 +198,50 @@ void TFolder::RemoveFileIf(std::string_view name, bool (*mayRemove)(const TEntry
         }
     } catch (...) {
         // Out of memory for the name: the file stays.
+    }
+}
+
+TOfficeLock TFolder::OfficeLock(std::string_view name) const noexcept {
+    TOfficeLock lock;
+    if (!IsOpen()) return lock;
+    const int folder = native_->folder.Get();
+    try {
+        const std::string file = OfficeLockName(name);
+        // Not followed, and not waited for: a link or a fifo under the name
+        // is judged itself, and what is read is what was judged.
+        const TDescriptor opened(openat(folder, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat status {};
+        if (opened ? fstat(opened.Get(), &status) != 0
+                   : fstatat(folder, file.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            return lock;
+        }
+        lock.entry = FactsOf(status);
+        lock.identity = IdentityOf(status);
+        if (opened && S_ISREG(status.st_mode)) ReadOfficeLock(opened.Get(), lock);
+    } catch (...) {
+        lock = TOfficeLock{};
+        lock.entry.kind = TEntryKind::Other;
+    }
+    return lock;
+}
+
+bool TFolder::RemoveOfficeLock(std::string_view name, const TOfficeLock& lock) const noexcept {
+    if (!IsOpen()) return false;
+    const int folder = native_->folder.Get();
+    try {
+        const std::string file = OfficeLockName(name);
+        // Looked at again through the folder just before it goes: a
+        // LibreOffice started since the judgement may have written a lock of
+        // its own under the name, which must stay. POSIX deletes only by
+        // name, so a lock written between this look and the unlink would
+        // still go; nothing narrows that moment further.
+        struct stat status {};
+        if (fstatat(folder, file.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || IdentityOf(status) != lock.identity) {
+            return false;
+        }
+        return unlinkat(folder, file.c_str(), 0) == 0;
+    } catch (...) {
+        return false;  // out of memory for the name: the lock stays
     }
 }
 

@@ -1,12 +1,9 @@
 #include "office_lock.h"
 
-#include "descriptor.h"
 #include "extensions.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <string>
-#include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,42 +29,45 @@ std::vector<std::string> LockFields(const std::string& text) {
     return fields;
 }
 
-// LibreOffice names the host as the system does, or by its full domain name.
-bool IsThisHost(const std::string& host) {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0 || !*name) return false;
-    const std::string own(name);
-    return host == own || host.starts_with(own + ".");
+// LibreOffice writes the system's node name as it is: not its domain name,
+// and in its own case. A byte past ASCII, which no valid host name has, it
+// writes as a character of its own, not as UTF-8: such a name never
+// matches, and its locks hold.
+std::string MachineName() {
+    utsname system{};
+    return uname(&system) == 0 ? std::string(system.nodename) : std::string();
 }
 
-// Written for this user on this machine, by a LibreOffice that no longer runs.
-bool IsStale(int folder, const std::string& lock) {
-    const TDescriptor file(openat(folder, lock.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat status {};
-    if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid()) {
-        return false;
+TRunning OfficeRuns() noexcept {
+    // soffice.bin is the office suite's own process, whichever way it was
+    // started.
+    switch (UserRunsProgram(geteuid(), "soffice.bin")) {
+        case 1:
+            return TRunning::Yes;
+        case 0:
+            return TRunning::No;
+        default:
+            return TRunning::CannotTell;
     }
-    char buffer[4096];
-    const ssize_t length = pread(file.Get(), buffer, sizeof buffer, 0);
-    if (length <= 0) return false;
-    const std::vector<std::string> fields = LockFields(std::string(buffer, static_cast<std::size_t>(length)));
-    const passwd* user = getpwuid(geteuid());
-    // soffice.bin is the office suite's own process, whichever way it was started.
-    return fields.size() >= 3 && user && fields[1] == user->pw_name && IsThisHost(fields[2]) &&
-           UserRunsProgram(geteuid(), "soffice.bin") == 0;
 }
 
 }  // namespace
 
-bool IsHeldByOffice(int folder, std::string_view name) noexcept {
-    try {
-        const std::string lock = ".~lock." + std::string(name) + "#";
-        struct stat status {};
-        if (fstatat(folder, lock.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
-        if (!IsStale(folder, lock)) return true;
-        unlinkat(folder, lock.c_str(), 0);
-        return false;
-    } catch (...) {
-        return true;  // out of memory for the name: held, as the safe answer
+std::string OfficeLockName(std::string_view name) { return ".~lock." + std::string(name) + "#"; }
+
+void ReadOfficeLock(int file, TOfficeLock& lock) {
+    char buffer[4096];
+    const ssize_t length = pread(file, buffer, sizeof buffer, 0);
+    if (length > 0) {
+        const std::vector<std::string> fields = LockFields(std::string(buffer, static_cast<std::size_t>(length)));
+        if (fields.size() >= 3) {
+            lock.user = fields[1];
+            lock.host = fields[2];
+        }
     }
+    // LibreOffice names the user by the account's entry, whatever the
+    // environment says.
+    if (const passwd* user = getpwuid(geteuid())) lock.readerName = user->pw_name;
+    lock.machineName = MachineName();
+    lock.officeRuns = OfficeRuns();
 }

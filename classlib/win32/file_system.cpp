@@ -214,6 +214,12 @@ void TFolder::RemoveFileIf(std::string_view name, bool (*mayRemove)(const TEntry
     }
 }
 
+// An open document is held by its sharing modes: there is no lock file to
+// judge.
+TOfficeLock TFolder::OfficeLock(std::string_view) const noexcept { return {}; }
+
+bool TFolder::RemoveOfficeLock(std::string_view, const TOfficeLock&) const noexcept { return false; }
+
 struct TFolderFile::TNative {
     // Open for reading where it could be; only to read its owner and
     // attributes where it is held open without sharing.

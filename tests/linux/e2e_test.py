@@ -12,6 +12,7 @@ program, and the program built with POSIX's calls only."""
 import hashlib
 import os
 import pathlib
+import shlex
 import shutil
 import signal
 import socket
@@ -406,6 +407,18 @@ class LockedByOffice(Export):
         self.click_fails_with(f"Cannot create file {self.path}.")
         self.assertEqual(self.folder(), before)
 
+    def test_a_lock_written_anew_while_a_stale_one_is_judged_stays(self):
+        self.restart("relock-while-read")
+        self.arrange(self.EDIT)
+        lock = self.home.export_folder / f".~lock.{self.DOCUMENT['file']}#"
+        # A crashed LibreOffice's: the reader's, on this machine, and no LibreOffice of the reader's runs.
+        self.home.write(lock, f",{desktop.reader().name},{socket.gethostname()},01.01.2026 10:00,file:///profile;")
+        # As the program reads it, another machine's LibreOffice writes its own (the file layer).
+        self.click_fails_with(f"Cannot create file {self.path}.")
+        self.assertIn(f"office-relock {lock.name}", self.layer_log())
+        relocked = b"Someone,someone-else,another-machine,01.01.2026 10:00,file:///profile;"
+        self.assertEqual(self.folder(), {self.DOCUMENT["file"]: self.EDIT, lock.name: relocked})
+
     def test_the_unchanged_document_open_there_is_just_opened(self):
         self.arrange(asset_of(self.DOCUMENT))
         self.lock()
@@ -416,12 +429,27 @@ class LockedByOffice(Export):
         self.assertEqual(len(self.program.windows()), 1)
 
 
+class SandboxedProgram(Program):
+    """The program as a sandbox runs it: in a PID namespace of its own, whose
+    /proc shows none of the reader's other processes. Its windows carry the
+    namespace's process id, so they are found by their name alone: no other
+    program's window is on the display."""
+
+    def windows(self):
+        found = x_client(["xdotool", "search", "--all", "--onlyvisible", "--name", "^Tervalen$"], env=self._env,
+                         check=False).split()
+        return sorted(int(w) for w in found)
+
+
 class OfficeLocks(Export):
     """Real LibreOffice, headless, writes its lock beside the document it
     opens, as on a desktop. While it runs, the lock holds; once it has
     crashed (killed), the lock it left is passed over and removed: the
-    reader's edit is kept under its copy name and the fresh document opens.
-    A lock written on another machine, or for another user, still holds."""
+    reader's edit is kept under its copy name and the fresh document opens,
+    and an unchanged document opens without it. A lock written on another
+    machine (its host field not exactly this machine's name), or for another
+    user, still holds, and so does a crashed one's where the program cannot
+    see the reader's processes."""
 
     # The reader's edit as LibreOffice can open it: a workbook.
     EDIT = asset_of(ROW["Button1"])
@@ -463,6 +491,8 @@ class OfficeLocks(Export):
         crashed = self.lock().read_text()
         self.assertEqual(crashed.split(",")[1:3], [desktop.reader().name, socket.gethostname()])
         for case, user, machine in (("another machine's", desktop.reader().name, "another-machine"),
+                                    ("this name in another domain", desktop.reader().name,
+                                     f"{socket.gethostname()}.other"),
                                     ("another user's", "someone-else", socket.gethostname())):
             with self.subTest(case):
                 self.home.write(self.lock(), f"Someone,{user},{machine},01.01.2026 10:00,file:///profile;")
@@ -476,6 +506,38 @@ class OfficeLocks(Export):
         self.assertEqual(self.folder().get(self.DOCUMENT["file"]), asset_of(self.DOCUMENT))
         self.assertEqual(list(self.kept_copies().values()), [self.EDIT])
         self.assertFalse(self.lock().exists(), "the stale lock is gone")
+
+    def test_beside_the_unchanged_document_a_running_office_suites_lock_stays_and_a_crashed_ones_goes(self):
+        self.arrange(asset_of(self.DOCUMENT))
+        written = self.path.stat().st_ino
+        self.start_office()
+        self.click()
+        self.assertEqual(self.wait_for_opened(1), [str(self.path)])
+        self.assertTrue(self.lock().exists(), "a running LibreOffice's lock stays")
+
+        self.crash_office()
+        self.click()
+        self.assertEqual(self.wait_for_opened(2), [str(self.path)] * 2)
+        self.assertEqual(self.folder(), {self.DOCUMENT["file"]: asset_of(self.DOCUMENT)}, "the stale lock is gone")
+        self.assertEqual(self.path.stat().st_ino, written, "the unchanged document is not written again")
+
+    def test_a_crashed_office_suites_lock_holds_where_the_program_cannot_see_the_readers_processes(self):
+        sandbox = ["unshare", "--user", "--map-current-user", "--pid", "--fork", "--kill-child", "--mount-proc"]
+        tried = subprocess.run(desktop.reader().command([*sandbox, "true"]), capture_output=True, text=True)
+        if tried.returncode != 0:
+            self.skipTest(f"the reader cannot make a PID namespace here: {tried.stderr.strip()}")
+        self.arrange(self.EDIT)
+        self.start_office()
+        self.crash_office()
+        self.assertEqual(self.program.close(), 0)
+        script = self.home.path / "sandboxed"
+        self.home.write(script, f"#!/bin/sh\nexec {shlex.join([*sandbox, PROGRAM])}\n")
+        script.chmod(0o755)
+        self.program = SandboxedProgram(str(script), self.home)
+        self.program.focus()
+        crashed = self.folder()
+        self.click_fails_with(f"Cannot create file {self.path}.")
+        self.assertEqual(self.folder(), crashed)
 
 
 class Durability(Export):

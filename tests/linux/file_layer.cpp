@@ -35,6 +35,11 @@
 //     modes-ignored        the folder keeps no modes, as vfat and some FUSE
 //                          file systems: fchmod of it or of a file in it
 //                          answers success and changes nothing
+//     relock-while-read    as the program first reads a LibreOffice lock
+//                          (".~lock.NAME#"), another user's LibreOffice on
+//                          another machine writes its own lock under that
+//                          name (a new file, renamed over it): "office-relock
+//                          NAME" in the log
 // The office's save writes "the office's newer save" to a file of its own
 // beside the document and renames it over the document, as LibreOffice does.
 #include <dlfcn.h>
@@ -54,6 +59,7 @@
 namespace {
 
 const char kSave[] = "the office's newer save";
+const char kAnotherLock[] = "Someone,someone-else,another-machine,01.01.2026 10:00,file:///profile;";
 
 template <class Function>
 Function Next(const char* name) {
@@ -157,6 +163,22 @@ void OfficeSaves(const std::string& path) {
     Log("office-save " + NameInFolder(path));
 }
 
+// Another machine's LibreOffice writes its lock at `path`, once per run.
+void OfficeRelocks(const std::string& path) {
+    static bool relocked = false;
+    if (relocked) return;
+    relocked = true;
+    const std::string draft = path.substr(0, path.rfind('/') + 1) + ".~office-lock";
+    const int file = open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0 ||
+        write(file, kAnotherLock, sizeof kAnotherLock - 1) != static_cast<ssize_t>(sizeof kAnotherLock - 1)) {
+        return;
+    }
+    RealClose(file);
+    RealRename(AT_FDCWD, draft.c_str(), AT_FDCWD, path.c_str(), 0);
+    Log("office-relock " + NameInFolder(path));
+}
+
 // What another copy of the program does, once per run, right before the
 // program's first rename of a file in the folder.
 void AnotherCopyActs(const std::string& fromPath, const std::string& toPath) {
@@ -243,6 +265,15 @@ int unlinkat(int folder, const char* path, int flags) {
     if (!name.empty()) Log("unlink " + name + " " + Result(result, error));
     errno = error;
     return result;
+}
+
+ssize_t pread(int descriptor, void* buffer, size_t size, off_t offset) {
+    static const auto next = Next<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    if (Does("relock-while-read")) {
+        const std::string path = PathOf(descriptor);
+        if (NameInFolder(path).rfind(".~lock.", 0) == 0) OfficeRelocks(path);
+    }
+    return next(descriptor, buffer, size, offset);
 }
 
 int fsync(int descriptor) {
