@@ -63,11 +63,10 @@ fi
 
 # apt-get source needs deb-src entries beside the machine's deb ones.
 added=$(add_source_entries /etc/apt)
-if [ "$QEMU" != qemu-user ]; then
-  added="$added $(add_backports_entries /etc/apt "$codename")"
-fi
-if [ -n "$(echo $added)" ]; then
-  echo "Added Debian's entries: $(echo $added)"
+[ "$QEMU" = qemu-user ] || added="$added $(add_backports_entries /etc/apt "$codename")"
+added=$(echo $added)
+if [ -n "$added" ]; then
+  echo "Added Debian's entries: $added"
   need_update=1
 fi
 

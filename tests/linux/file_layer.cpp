@@ -55,6 +55,7 @@
 #include <cerrno>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -150,17 +151,24 @@ std::string WhereIn(const std::string& path) {
     return !path.empty() && path == Setting("TERVALEN_FILE_LAYER_FOLDER") ? "." : NameInFolder(path);
 }
 
+// Another program writes `text` at `path` as LibreOffice writes its files:
+// into a file of its own beside it (`draft`), renamed over it; then logs
+// "WHAT NAME".
+void WrittenAnew(const std::string& path, const char* draft, std::string_view text, const char* what) {
+    const std::string aside = path.substr(0, path.rfind('/') + 1) + draft;
+    const int file = open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0 || write(file, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return;
+    RealClose(file);
+    RealRename(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), 0);
+    Log(std::string(what) + " " + NameInFolder(path));
+}
+
 // The office application saves the document at `path` anew, once per run.
 void OfficeSaves(const std::string& path) {
     static bool saved = false;
     if (saved) return;
     saved = true;
-    const std::string draft = path.substr(0, path.rfind('/') + 1) + ".~office-save";
-    const int file = open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0 || write(file, kSave, sizeof kSave - 1) != static_cast<ssize_t>(sizeof kSave - 1)) return;
-    RealClose(file);
-    RealRename(AT_FDCWD, draft.c_str(), AT_FDCWD, path.c_str(), 0);
-    Log("office-save " + NameInFolder(path));
+    WrittenAnew(path, ".~office-save", kSave, "office-save");
 }
 
 // Another machine's LibreOffice writes its lock at `path`, once per run.
@@ -168,15 +176,7 @@ void OfficeRelocks(const std::string& path) {
     static bool relocked = false;
     if (relocked) return;
     relocked = true;
-    const std::string draft = path.substr(0, path.rfind('/') + 1) + ".~office-lock";
-    const int file = open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0 ||
-        write(file, kAnotherLock, sizeof kAnotherLock - 1) != static_cast<ssize_t>(sizeof kAnotherLock - 1)) {
-        return;
-    }
-    RealClose(file);
-    RealRename(AT_FDCWD, draft.c_str(), AT_FDCWD, path.c_str(), 0);
-    Log("office-relock " + NameInFolder(path));
+    WrittenAnew(path, ".~office-lock", kAnotherLock, "office-relock");
 }
 
 // What another copy of the program does, once per run, right before the

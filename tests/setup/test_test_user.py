@@ -61,8 +61,9 @@ class TestUserReach(unittest.TestCase):
 
     def test_an_interrupted_run_takes_its_entries_back(self):
         # A run's traps, as the harness scripts set them.
-        body = ('cleanup() { forget_test_user_reach; }; trap cleanup EXIT; trap "exit 130" INT; trap "exit 143" TERM; '
-                'let_test_user_reach "$1"; echo ready; while :; do sleep 0.1; done')
+        # It waits in `wait`, which a trapped signal ends at once.
+        body = ('cleanup() { kill "$idle"; forget_test_user_reach; }; trap cleanup EXIT; trap "exit 130" INT; '
+                'trap "exit 143" TERM; let_test_user_reach "$1"; sleep 600 & idle=$!; echo ready; wait "$idle"')
         for number in (signal.SIGINT, signal.SIGTERM):
             with self.subTest(signal=number.name):
                 with subprocess.Popen(self.script(body), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
